@@ -1,0 +1,27 @@
+// The one place where pictures are decoded.
+//
+// Every decode in the program (the picture to convert, the preview, the
+// window icon) goes through here, so that ImageMagick is set up once, with
+// a policy that lets it read only plain raster formats and run no delegate
+// program, before it sees any byte from outside.
+#pragma once
+
+#include <Magick++.h>
+
+#include <cstddef>
+#include <string>
+
+namespace cubrelwen {
+
+// Reads the whole file at `path` (UTF-8) in one read. Fails with
+// std::system_error when the file can't be opened or read.
+std::string readfilebytes(const std::string& path);
+
+// Decodes a picture from memory; the format comes from the bytes alone.
+// Fails with Magick::Exception when the bytes are no allowed picture.
+Magick::Image decodepicture(const void* data, std::size_t size);
+
+// Reads only the size and format of a picture in memory, decoding no pixels.
+Magick::Image pingpicture(const void* data, std::size_t size);
+
+} // namespace cubrelwen
