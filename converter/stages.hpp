@@ -1,0 +1,239 @@
+// The converter's stages, for mainfunc and for the tests.
+//
+// A conversion runs: imgload and getpalette (picture.cpp), the cut of the
+// strip into its front, right and rear views (mainfunc.cpp), img3di, img3dj
+// and img3dk (extrude.cpp), check3dij and check3dijk (intersect.cpp),
+// voxmake and minusmin (voxlist.cpp), then voxbytes and writebytes
+// (voxwrite.cpp). Everything a call builds is a plain value owned by that
+// call; the only state the helpers share is the call's context.
+//
+// Axes of every grid: x across the front view, y the picture row from the
+// top, z the depth, from the front end (the right view's leftmost column)
+// to the rear end. Grids are addressed [z][y][x].
+//
+// Colour indexes: 0 is no colour; 1 to n name the n colours of the table,
+// numbered by first appearance in a row-major scan of the whole strip.
+// n is at most 255, so an index fits in one byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace cubrelwen {
+
+// One pixel's four channels as they stand; also a colour key and a palette entry.
+struct rgba {
+    std::uint8_t r, g, b, a;
+    friend bool operator==(const rgba&, const rgba&) = default;
+};
+
+// A colour key packed into one word, the key of the colour map.
+inline std::uint32_t packkey(rgba c)
+{
+    return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16 |
+           std::uint32_t{c.a} << 24;
+}
+
+using colourmap = std::unordered_map<std::uint32_t, std::uint8_t>; // packkey -> colour index
+
+// The state one call of mainfunc shares with its helpers.
+struct context {
+    std::int64_t widthverge = 1;    // border width, d1 as passed
+    std::int64_t limitalpha = 31;   // a colour is solid when its alpha is above this
+    bool removehide = false;        // drop cells whose six neighbours are all solid
+    colourmap col;                  // colour key -> colour index 1..n
+    std::vector<rgba> colindex;     // element k - 1: the key of colour index k
+};
+
+// The loaded picture: h rows of w pixels, row 0 on top, 4 bytes R G B A each.
+struct picture {
+    std::size_t h = 0;
+    std::size_t w = 0;
+    std::vector<std::uint8_t> bytes; // h * w * 4
+};
+
+// A window onto a picture: all of its rows, `width` columns from `first`.
+struct view {
+    const picture* pic = nullptr;
+    std::size_t first = 0;
+    std::size_t width = 0;
+
+    std::size_t rows() const { return pic->h; }
+    // The pixel at row y, column c of the view; std::out_of_range outside it.
+    const std::uint8_t* pixel(std::size_t y, std::size_t c) const;
+};
+
+// The three views of a strip, cut by the front width.
+struct views {
+    view front, right, rear;
+};
+
+// Cells a grid may hold. The window's own limits need at most 18,654,015;
+// a larger picture typed into the path field would otherwise exhaust memory.
+inline constexpr std::size_t maxgridcells = std::size_t{1} << 26;
+
+// zlen pages of ylen rows of xlen colour indexes, in one block.
+struct grid {
+    std::size_t xlen = 0;
+    std::size_t ylen = 0;
+    std::size_t zlen = 0;
+    std::vector<std::uint8_t> cells;
+
+    std::size_t offset(std::size_t z, std::size_t y, std::size_t x) const
+    {
+        return (z * ylen + y) * xlen + x;
+    }
+    std::uint8_t& at(std::size_t z, std::size_t y, std::size_t x) { return cells[offset(z, y, x)]; }
+    const std::uint8_t& at(std::size_t z, std::size_t y, std::size_t x) const
+    {
+        return cells[offset(z, y, x)];
+    }
+};
+
+// A grid of zeros; std::length_error above maxgridcells, before anything is allocated.
+grid makegrid(std::size_t xlen, std::size_t ylen, std::size_t zlen);
+
+// Walking xlen x ylen x zlen cells of g reads nothing when a size is 0;
+// otherwise g must cover them, or std::out_of_range.
+void checkcovers(const grid& g, std::size_t xlen, std::size_t ylen, std::size_t zlen);
+
+// The sizes of a grid as its levels give them back: pages, rows of page 0,
+// cells of row 0 of page 0. std::out_of_range when page 0 or its row 0 is missing.
+struct gridsize {
+    std::size_t xlen, ylen, zlen;
+};
+gridsize readsizes(const grid& g);
+
+// One voxel in the file's axes (z up). Coordinates stay well inside 32 bits,
+// since no grid holds more than 2^26 cells.
+struct voxel {
+    std::int32_t x, y, z;
+    std::uint8_t cid; // a solid colour index, never 0
+};
+using voxlist = std::vector<voxel>;
+
+// What voxmake gives: the voxels in scan order and their bounding box.
+struct voxresult {
+    voxlist vtx;
+    std::int64_t minx, miny, minz, maxx, maxy, maxz;
+};
+
+// The solid test of one call, made once from geta: 256 entries, one per byte value.
+struct solidtable {
+    // 0 empty, 1 solid, 2 an index above the table's n.
+    std::uint8_t kind[256];
+};
+
+// ---- picture and colour table (picture.cpp)
+
+// Reads and decodes the picture at fname (UTF-8) and reduces it to at most
+// 255 RGBA values. std::system_error when the file can't be read,
+// Magick::Exception when its bytes are no allowed picture.
+picture imgload(const std::string& fname);
+
+struct colourtable {
+    colourmap col;
+    std::vector<rgba> colindex;
+};
+// Numbers the picture's colours by first appearance, top row first, each
+// row left to right. std::range_error beyond 255 colours.
+colourtable getpalette(const picture& imgbufpic);
+
+inline rgba tocol(const std::uint8_t* cnd) { return {cnd[0], cnd[1], cnd[2], cnd[3]}; }
+
+// The index of colour c; std::out_of_range when c is not in the table.
+std::uint8_t getcolindex(const context& ctx, rgba c);
+// The alpha of colour index cid, 0 for index 0; std::out_of_range above n.
+int geta(const context& ctx, std::int64_t cid);
+// The channels of colour index cid, (0, 0, 0, 0) for index 0; std::out_of_range above n.
+rgba getrgba(const context& ctx, std::int64_t cid);
+
+solidtable makesolidtable(const context& ctx);
+[[noreturn]] void badcolourindex(std::uint8_t cid);
+inline bool issolid(const solidtable& t, std::uint8_t cid)
+{
+    const std::uint8_t kind = t.kind[cid];
+    if (kind > 1)
+        badcolourindex(cid);
+    return kind == 1;
+}
+
+// ---- the cut (mainfunc.cpp)
+
+// Front columns [0, w1), right [w1, W - w1), rear [W - w1, W), each bound
+// resolved like a Python slice bound: a negative one counts from the right
+// edge, then it is clamped to [0, W]. Any w1 is accepted.
+views cutstrip(const picture& pic, std::int64_t w1);
+
+// ---- extrusion (extrude.cpp)
+// Each sweeps its view through an xlen x ylen x zlen grid of colour indexes:
+//   img3di: cell [z][y][x] = front view at row y, column xlen - 1 - x (mirrored)
+//   img3dj: cell [z][y][x] = right view at row y, column z
+//   img3dk: cell [z][y][x] = rear view at row y, column x
+// A read beyond the view fails with std::out_of_range. No pixel is read when
+// a size is 0.
+
+grid img3di(const context& ctx, const view& img2d, std::size_t xlen, std::size_t ylen,
+            std::size_t zlen);
+grid img3dj(const context& ctx, const view& img2d, std::size_t xlen, std::size_t ylen,
+            std::size_t zlen);
+grid img3dk(const context& ctx, const view& img2d, std::size_t xlen, std::size_t ylen,
+            std::size_t zlen);
+
+// ---- intersection and border colouring (intersect.cpp)
+// Cells solid in both grids keep ary1's colour, others become 0. check3dij
+// borders every x row at both ends with ary2's (the right view's) colour:
+// the first widthverge cells solid in both, and those solid in both among
+// the widthverge positions ending at the row's last one. check3dijk borders
+// only the rear end of every z column with ary2's (the rear view's) colour.
+// std::out_of_range when a grid is smaller than the sizes given.
+
+grid check3dij(const context& ctx, const grid& ary1, const grid& ary2, std::size_t xlen,
+               std::size_t ylen, std::size_t zlen);
+grid check3dijk(const context& ctx, const grid& ary1, const grid& ary2, std::size_t xlen,
+                std::size_t ylen, std::size_t zlen);
+
+// ---- voxel list (voxlist.cpp)
+
+// Lists the solid cells of ck3d in scan order (z, then y, then x) as
+// (x, zlen - 1 - z, ylen - 1 - y, colour index), with their bounding box;
+// with no voxel the box stays at min 99999999, max 0. With removehide, a
+// cell strictly inside the grid whose six neighbours are solid is left out.
+voxresult voxmake(const context& ctx, const grid& ck3d, std::size_t xlen, std::size_t ylen,
+                  std::size_t zlen);
+
+// The list shifted so that each axis starts at 0; order kept. Taken by
+// value, so a caller may move its list in. std::range_error should a
+// coordinate leave the 32-bit range.
+voxlist minusmin(voxlist vtx, std::int64_t minx, std::int64_t miny, std::int64_t minz);
+
+// ---- VOX file (voxwrite.cpp)
+// These append to the byte sequence being built, so that the whole file
+// grows in one block reserved to its final size.
+
+// n in layout t: 'I' four bytes, least significant first; 'B' one byte.
+// std::range_error when n doesn't fit (a negative value never does),
+// std::invalid_argument for any other layout.
+void bytes16(std::vector<std::uint8_t>& buf, char t, std::int64_t n);
+// A chunk id.
+void tobary(std::vector<std::uint8_t>& buf, char c1, char c2, char c3, char c4);
+// A chunk header: the id, content size numb, children size 0.
+void tobary2(std::vector<std::uint8_t>& buf, std::int64_t numb, char c1, char c2, char c3,
+             char c4);
+
+// Every byte of the VOX file (version 150): MAIN with SIZE, XYZI and the
+// 256-entry RGBA palette filled from the colour table. std::range_error
+// when a size, a coordinate or a count doesn't fit its field.
+std::vector<std::uint8_t> voxbytes(const context& ctx, const voxlist& vtx, std::int64_t numvoxels,
+                                   std::int64_t sizex, std::int64_t sizey, std::int64_t sizez);
+
+// Writes buf to a new file beside voxpath (UTF-8), then renames it over
+// voxpath, so the file there is either the old one or the whole new one.
+// On failure the new file is removed and the file system's error is
+// rethrown (std::system_error or std::filesystem::filesystem_error).
+void writebytes(const std::string& voxpath, const std::vector<std::uint8_t>& buf);
+
+} // namespace cubrelwen
