@@ -1,0 +1,7 @@
+#include "convertrequest.hpp"
+
+namespace cubrelwengui {
+
+void convertvox(guistate& /*state*/) {}
+
+} // namespace cubrelwengui

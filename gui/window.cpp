@@ -1,0 +1,147 @@
+#include "window.hpp"
+
+#include "convertrequest.hpp"
+#include "cubrelicon.hpp"
+#include "preview.hpp"
+#include "selection.hpp"
+#include "tclbridge.hpp"
+#include "windowicon.hpp"
+
+#include <stdexcept>
+#include <vector>
+
+namespace cubrelwengui {
+
+namespace {
+
+using words = std::vector<std::string>;
+
+// The commands that the bindings below name. The event's fields are not read,
+// except the dropped data, which tkdnd passes as one word.
+struct handlercommand {
+    const char* name;
+    void (*run)(guistate& state, const words& args);
+};
+
+const handlercommand handlers[] = {
+    {"drop1",
+     [](guistate& state, const words& args) {
+         if (args.size() != 1)
+             throw std::invalid_argument("expects the dropped data as one word");
+         drop1(state, args[0]);
+     }},
+    {"filedlg1", [](guistate& state, const words&) { filedlg1(state); }},
+    {"reloadfunc1", [](guistate& state, const words&) { reloadfunc1(state); }},
+    {"convertvox", [](guistate& state, const words&) { convertvox(state); }},
+    {"setwidth1", [](guistate& state, const words&) { setwidth1(state); }},
+};
+
+void makehandlers(guistate& state)
+{
+    for (const handlercommand& handler : handlers)
+        createcommand(state.interp, handler.name,
+                      [&state, run = handler.run](const words& args) {
+                          run(state, args);
+                          return std::string();
+                      });
+}
+
+void place(Tcl_Interp* interp, const std::string& widget, int x, int y)
+{
+    callcommand(interp, {"place", widget, "-x", std::to_string(x), "-y", std::to_string(y)});
+}
+
+// The widget's own binding runs before its class's, so a button's handler runs
+// at the press and an entry's before the entry takes the key.
+void bindevent(Tcl_Interp* interp, const std::string& widget, const std::string& event,
+               const std::string& script)
+{
+    callcommand(interp, {"bind", widget, event, script});
+}
+
+// A frame keeps its configured size whatever its children ask for.
+void propagateoff(Tcl_Interp* interp, const std::string& widget)
+{
+    callcommand(interp, {"pack", "propagate", widget, "0"});
+    callcommand(interp, {"grid", "propagate", widget, "0"});
+}
+
+void makewidgets(Tcl_Interp* interp)
+{
+    callcommand(interp, {"entry", ".txtbox1", "-width", "44", "-bd", "2", "-relief", "sunken"});
+    place(interp, ".txtbox1", 30, 25);
+    registerdrop(interp, ".txtbox1");
+
+    callcommand(interp, {"button", ".btnfile1", "-text", "...", "-width", "4"});
+    place(interp, ".btnfile1", 770, 20);
+    bindevent(interp, ".btnfile1", "<Button-1>", "filedlg1");
+
+    callcommand(interp, {"button", ".btnreload1", "-text", "reload", "-width", "7"});
+    place(interp, ".btnreload1", 880, 20);
+    bindevent(interp, ".btnreload1", "<Button-1>", "reloadfunc1");
+
+    callcommand(interp, {"labelframe", ".labelframe", "-labelanchor", "n", "-width", "760",
+                         "-height", "90"});
+    propagateoff(interp, ".labelframe");
+    place(interp, ".labelframe", 30, 105);
+
+    callcommand(interp, {"labelframe", ".labelframe1", "-labelanchor", "n", "-width", "800",
+                         "-height", "400"});
+    propagateoff(interp, ".labelframe1");
+    place(interp, ".labelframe1", 100, 300);
+    registerdrop(interp, ".labelframe1");
+
+    callcommand(interp, {"button", ".btnrun", "-text", "convert vox file"});
+    place(interp, ".btnrun", 540, 110);
+    bindevent(interp, ".btnrun", "<Button-1>", "convertvox");
+
+    callcommand(interp, {"label", ".lbl1", "-text", "width1", "-justify", "right", "-width", "10"});
+    place(interp, ".lbl1", 50, 220);
+
+    callcommand(interp, {"entry", ".txtbox1w1", "-width", "6", "-bd", "2", "-relief", "sunken"});
+    place(interp, ".txtbox1w1", 220, 220);
+    bindevent(interp, ".txtbox1w1", "<KeyPress>", "setwidth1");
+
+    callcommand(interp, {"label", ".lbl11", "-text", "[Enter]", "-justify", "left"});
+    place(interp, ".lbl11", 340, 220);
+
+    callcommand(interp, {"label", ".lbld1", "-text", "d1", "-justify", "right"});
+    place(interp, ".lbld1", 50, 120);
+
+    callcommand(interp, {"entry", ".txtboxd1", "-width", "4", "-bd", "2", "-relief", "sunken"});
+    place(interp, ".txtboxd1", 100, 120);
+    settext(interp, ".txtboxd1", "1");
+
+    setvar(interp, "blnhide", "0");
+    callcommand(interp, {"checkbutton", ".ckrm", "-variable", "blnhide", "-text", "remove hide"});
+    place(interp, ".ckrm", 330, 120);
+}
+
+} // namespace
+
+void buildwindow(guistate& state, Tcl_Interp* interp)
+{
+    state = guistate{};
+    state.interp = interp;
+    callcommand(interp, {"package", "require", "tkdnd"});
+    seticon(state, geticondata());
+    callcommand(interp, {"wm", "title", ".", "Three(front,right,rear) images to vox"});
+    callcommand(interp, {"wm", "geometry", ".", "1024x800"});
+    makehandlers(state);
+    makewidgets(interp);
+}
+
+void settext(Tcl_Interp* interp, const std::string& entry, std::string_view text)
+{
+    callcommand(interp, {entry, "delete", "0", "end"});
+    callcommand(interp, {entry, "insert", "0", std::string(text)});
+}
+
+void registerdrop(Tcl_Interp* interp, const std::string& widget)
+{
+    callcommand(interp, {"tkdnd::drop_target", "register", widget, "DND_Files"});
+    // tkdnd puts the dropped data in place of %D as one list-quoted word.
+    bindevent(interp, widget, "<<Drop>>", "drop1 %D");
+}
+
+} // namespace cubrelwengui
