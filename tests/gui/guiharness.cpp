@@ -1,0 +1,151 @@
+#include "guiharness.hpp"
+
+#include "tclbridge.hpp"
+#include "window.hpp"
+
+#include <tk.h>
+
+#include <stdexcept>
+
+namespace {
+
+void check(Tcl_Interp* interp, int code)
+{
+    if (code != TCL_OK)
+        throw std::runtime_error(Tcl_GetStringResult(interp));
+}
+
+std::string nextanswer(std::deque<std::string>& answers, const std::string& otherwise)
+{
+    if (answers.empty())
+        return otherwise;
+    std::string answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+void GuiTest::SetUp()
+{
+    static const bool found = (Tcl_FindExecutable(nullptr), true);
+    (void)found;
+    interp = Tcl_CreateInterp();
+    // A class of its own, so that the tests never mistake this window for
+    // the program's.
+    cubrelwengui::setvar(interp, "argv0", "guiharness");
+    cubrelwengui::setvar(interp, "argc", "0");
+    cubrelwengui::setvar(interp, "argv", "");
+    check(interp, Tcl_Init(interp));
+    check(interp, Tk_Init(interp));
+
+    cubrelwengui::createcommand(interp, "tk_messageBox", [this](const std::vector<std::string>& args) {
+        dialogs.push_back({"tk_messageBox", args});
+        return nextanswer(messageboxanswers, "ok");
+    });
+    cubrelwengui::createcommand(interp, "tk_getOpenFile", [this](const std::vector<std::string>& args) {
+        dialogs.push_back({"tk_getOpenFile", args});
+        return nextanswer(openfileanswers, "");
+    });
+
+    cubrelwengui::buildwindow(state, interp);
+    update();
+}
+
+void GuiTest::TearDown()
+{
+    if (interp == nullptr)
+        return;
+    Tcl_Eval(interp, "destroy .");
+    Tcl_DeleteInterp(interp);
+    interp = nullptr;
+}
+
+std::string GuiTest::call(const std::vector<std::string>& args)
+{
+    return cubrelwengui::callcommand(interp, args);
+}
+
+void GuiTest::update()
+{
+    call({"update"});
+    // Lets another connection to the display (xwindows) see the result.
+    if (Tk_Window main = Tk_MainWindow(interp))
+        XSync(Tk_Display(main), False);
+}
+
+std::string GuiTest::text(const std::string& entry)
+{
+    return cubrelwengui::entrytext(interp, entry);
+}
+
+void GuiTest::press(const std::string& widget, int button)
+{
+    mouse(widget, "<ButtonPress-" + std::to_string(button) + ">");
+}
+
+void GuiTest::release(const std::string& widget, int button)
+{
+    mouse(widget, "<ButtonRelease-" + std::to_string(button) + ">");
+}
+
+void GuiTest::mouse(const std::string& widget, const std::string& event)
+{
+    const int width = std::stoi(call({"winfo", "width", widget}));
+    const int height = std::stoi(call({"winfo", "height", widget}));
+    call({"event", "generate", widget, event, "-x", std::to_string(width / 2), "-y",
+          std::to_string(height / 2)});
+}
+
+void GuiTest::key(const std::string& widget, const std::string& keysym)
+{
+    // Tk hands a key event to the focus window only. The event is made right
+    // after taking the focus, before any other event is processed.
+    call({"focus", "-force", widget});
+    call({"event", "generate", widget, "<KeyPress>", "-keysym", keysym});
+}
+
+const std::vector<GuiTest::commandcall>& GuiTest::watch(const std::string& command,
+                                                        std::function<std::string()> snapshot)
+{
+    std::vector<commandcall>& calls = watched[command];
+    const std::string recorder = "harnesswatch_" + command;
+    cubrelwengui::createcommand(interp, recorder,
+        [this, &calls, snapshot = std::move(snapshot)](const std::vector<std::string>& args) {
+            // An enter trace is called with the command line and "enter".
+            commandcall run;
+            Tcl_Obj* line = Tcl_NewStringObj(args.at(0).data(), static_cast<int>(args.at(0).size()));
+            Tcl_IncrRefCount(line);
+            int count = 0;
+            Tcl_Obj** words = nullptr;
+            if (Tcl_ListObjGetElements(interp, line, &count, &words) == TCL_OK)
+                for (int i = 0; i < count; ++i)
+                    run.words.emplace_back(Tcl_GetString(words[i]));
+            Tcl_DecrRefCount(line);
+            if (snapshot)
+                run.snapshot = snapshot();
+            calls.push_back(std::move(run));
+            return std::string();
+        });
+    call({"trace", "add", "execution", command, "enter", recorder});
+    return calls;
+}
+
+std::string GuiTest::dropuris(const std::string& target, const std::string& urilist)
+{
+    // The drag source is this application's own main window, so tkdnd reads
+    // the data through Tk's selection, which this window then owns.
+    droppeddata = urilist;
+    cubrelwengui::createcommand(interp, "harnessdragsource", [this](const std::vector<std::string>& args) {
+        const std::size_t offset = std::stoul(args.at(0));
+        const std::size_t count = std::stoul(args.at(1));
+        return offset < droppeddata.size() ? droppeddata.substr(offset, count) : std::string();
+    });
+    call({"selection", "handle", "-selection", "XdndSelection", "-type", "text/uri-list", ".",
+          "harnessdragsource"});
+    call({"selection", "own", "-selection", "XdndSelection", "."});
+    const std::string source = call({"winfo", "id", "."});
+    call({"tkdnd::xdnd::_HandleXdndEnter", target, source, "text/uri-list"});
+    call({"tkdnd::xdnd::_HandleXdndPosition", target, "10", "10"});
+    return call({"tkdnd::xdnd::_HandleXdndDrop", "0"});
+}

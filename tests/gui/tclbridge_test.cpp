@@ -1,0 +1,169 @@
+// The bridge on a plain Tcl interpreter (no display needed).
+#include "tclbridge.hpp"
+
+#include <gtest/gtest.h>
+#include <tcl.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cubrelwengui::callcommand;
+using cubrelwengui::createcommand;
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool found = (Tcl_FindExecutable(nullptr), true);
+        (void)found;
+        interp = Tcl_CreateInterp();
+    }
+    void TearDown() override
+    {
+        if (interp != nullptr)
+            Tcl_DeleteInterp(interp);
+    }
+    Tcl_Interp* interp = nullptr;
+};
+
+// Words that Tcl would read as syntax if they were pasted into a script.
+const char* const trickywords[] = {
+    "",
+    "plain",
+    "C:/my pics/robot.png",
+    "{C:/my pics/robot.png}",
+    "[set pwned 1]",
+    "$env(HOME)",
+    "a;set pwned 1",
+    "{unbalanced",
+    "back\\slash\\",
+    "\"quoted\"",
+    "line\nfeed",
+    "# not a comment",
+    "caf\xc3\xa9",
+};
+
+TEST_F(BridgeTest, EveryWordReachesTheCommandAsItIs)
+{
+    std::vector<std::string> received;
+    createcommand(interp, "record", [&received](const std::vector<std::string>& args) {
+        received = args;
+        return std::string();
+    });
+    for (const char* word : trickywords) {
+        EXPECT_EQ(callcommand(interp, {"string", "cat", word}), word);
+        callcommand(interp, {"record", word, "second"});
+        EXPECT_EQ(received, (std::vector<std::string>{word, "second"}));
+    }
+    EXPECT_EQ(callcommand(interp, {"info", "exists", "pwned"}), "0");
+}
+
+TEST_F(BridgeTest, ATclErrorThrowsWithItsMessage)
+{
+    struct errorcase {
+        std::vector<std::string> command;
+        const char* message;
+    };
+    const errorcase cases[] = {
+        {{"error", "boom"}, "boom"},
+        {{"nosuchcommand", "x"}, "invalid command name \"nosuchcommand\""},
+        {{"set", "unset variable"}, "can't read \"unset variable\": no such variable"},
+    };
+    for (const errorcase& c : cases) {
+        try {
+            callcommand(interp, c.command);
+            ADD_FAILURE() << c.message << ": no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        // The interpreter is left clean for the next call.
+        EXPECT_EQ(callcommand(interp, {"string", "cat", "next"}), "next");
+    }
+    EXPECT_THROW(callcommand(interp, {}), std::invalid_argument);
+}
+
+TEST_F(BridgeTest, ACommandReturnsItsResult)
+{
+    createcommand(interp, "answer", [](const std::vector<std::string>& args) {
+        return "got " + std::to_string(args.size());
+    });
+    EXPECT_EQ(callcommand(interp, {"answer", "a", "b"}), "got 2");
+    EXPECT_EQ(callcommand(interp, {"eval", "answer x"}), "got 1");
+}
+
+TEST_F(BridgeTest, AnExceptionEndsAtTheCommandWithAReportOnStderr)
+{
+    struct throwcase {
+        const char* name;
+        void (*fail)();
+        const char* report;
+    };
+    const throwcase cases[] = {
+        {"failsruntime", [] { throw std::runtime_error("cannot open x.png"); },
+         "failsruntime: cannot open x.png\n"},
+        {"failsargument", [] { throw std::invalid_argument("not a number"); },
+         "failsargument: not a number\n"},
+        {"failsother", [] { throw 42; }, "failsother: unknown error\n"},
+        {"failsinner", [] { throw std::runtime_error("inner"); }, "failsinner: inner\n"},
+    };
+    for (const throwcase& c : cases) {
+        createcommand(interp, c.name, [&c, this](const std::vector<std::string>&) {
+            // A Tcl error inside the handler is one more exception.
+            if (std::string(c.name) == "failsinner")
+                callcommand(interp, {"error", "inner"});
+            c.fail();
+            return std::string("never");
+        });
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(callcommand(interp, {c.name}), "");
+        // Seen from Tcl the command succeeded, so no error handler or dialog runs.
+        EXPECT_EQ(callcommand(interp, {"catch", c.name, "result"}), "0");
+        EXPECT_EQ(cubrelwengui::getvar(interp, "result"), "");
+        const std::string reported = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reported, std::string(c.report) + c.report);
+    }
+}
+
+TEST_F(BridgeTest, TheHandlerIsFreedWithItsCommand)
+{
+    const auto token = std::make_shared<int>(0);
+    auto holding = [token](const std::vector<std::string>&) { return std::string(); };
+    createcommand(interp, "first", holding);
+    createcommand(interp, "second", holding);
+    createcommand(interp, "third", holding);
+    ASSERT_EQ(token.use_count(), 5);  // here, in `holding` and in three commands
+    callcommand(interp, {"rename", "first", ""});
+    EXPECT_EQ(token.use_count(), 4);
+    createcommand(interp, "second", [](const std::vector<std::string>&) { return std::string(); });
+    EXPECT_EQ(token.use_count(), 3);
+    Tcl_DeleteInterp(interp);
+    interp = nullptr;
+    EXPECT_EQ(token.use_count(), 2);
+}
+
+TEST_F(BridgeTest, VariablesAreReadAndSetAsText)
+{
+    for (const char* value : trickywords) {
+        cubrelwengui::setvar(interp, "v", value);
+        EXPECT_EQ(cubrelwengui::getvar(interp, "v"), value);
+    }
+    EXPECT_THROW(cubrelwengui::getvar(interp, "neverset"), std::runtime_error);
+
+    struct booleancase {
+        const char* text;
+        bool value;
+    };
+    for (const booleancase& c : {booleancase{"0", false}, {"false", false}, {"no", false},
+                                 {"1", true}, {"true", true}, {"yes", true}}) {
+        cubrelwengui::setvar(interp, "flag", c.text);
+        EXPECT_EQ(cubrelwengui::getbooleanvar(interp, "flag"), c.value) << c.text;
+    }
+    cubrelwengui::setvar(interp, "flag", "maybe");
+    EXPECT_THROW(cubrelwengui::getbooleanvar(interp, "flag"), std::runtime_error);
+}
+
+} // namespace
