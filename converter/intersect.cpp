@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace cubrelwen {
 
@@ -22,21 +23,22 @@ std::size_t borderwidth(std::int64_t widthverge, std::size_t linelength)
 
 } // namespace
 
-grid check3dij(const context& ctx, const grid& ary1, const grid& ary2, std::size_t xlen,
+grid check3dij(const context& ctx, grid ary1, const grid& ary2, std::size_t xlen,
                std::size_t ylen, std::size_t zlen)
 {
     checkcovers(ary1, xlen, ylen, zlen);
     checkcovers(ary2, xlen, ylen, zlen);
-    grid pages = makegrid(ary1.xlen, ary1.ylen, ary1.zlen);
+    // Each cell is read before it is written, and never again.
+    grid pages = std::move(ary1);
     if (xlen == 0 || ylen == 0 || zlen == 0)
         return pages;
     const solidtable solid = makesolidtable(ctx);
     const std::size_t d = borderwidth(ctx.widthverge, xlen);
     for (std::size_t z = 0; z < zlen; ++z) {
         for (std::size_t y = 0; y < ylen; ++y) {
-            const std::uint8_t* front = &ary1.at(z, y, 0);
-            const std::uint8_t* right = &ary2.at(z, y, 0);
             std::uint8_t* out = &pages.at(z, y, 0);
+            const std::uint8_t* front = out;
+            const std::uint8_t* right = &ary2.at(z, y, 0);
             std::size_t vergecount = 0;
             std::size_t end = 0; // one past the row's last cell solid in both; 0 for none
             for (std::size_t x = 0; x < xlen; ++x) {
@@ -45,8 +47,6 @@ grid check3dij(const context& ctx, const grid& ary1, const grid& ary2, std::size
                     if (vergecount < d) {
                         out[x] = right[x];
                         ++vergecount;
-                    } else {
-                        out[x] = front[x];
                     }
                 } else {
                     out[x] = 0;
@@ -63,12 +63,12 @@ grid check3dij(const context& ctx, const grid& ary1, const grid& ary2, std::size
 
 // Visits page by page, keeping each column's state in a plane, so that every
 // pass walks the grids in memory order; each column depends only on its own cells.
-grid check3dijk(const context& ctx, const grid& ary1, const grid& ary2, std::size_t xlen,
+grid check3dijk(const context& ctx, grid ary1, const grid& ary2, std::size_t xlen,
                 std::size_t ylen, std::size_t zlen)
 {
     checkcovers(ary1, xlen, ylen, zlen);
     checkcovers(ary2, xlen, ylen, zlen);
-    grid pages = makegrid(ary1.xlen, ary1.ylen, ary1.zlen);
+    grid pages = std::move(ary1);
     if (xlen == 0 || ylen == 0 || zlen == 0)
         return pages;
     const solidtable solid = makesolidtable(ctx);
@@ -79,13 +79,11 @@ grid check3dijk(const context& ctx, const grid& ary1, const grid& ary2, std::siz
     std::vector<std::int32_t> rz(ylen * xlen, -1);
     for (std::size_t z = 0; z < zlen; ++z) {
         for (std::size_t y = 0; y < ylen; ++y) {
-            const std::uint8_t* above = &ary1.at(z, y, 0);
-            const std::uint8_t* rear = &ary2.at(z, y, 0);
             std::uint8_t* out = &pages.at(z, y, 0);
+            const std::uint8_t* rear = &ary2.at(z, y, 0);
             std::int32_t* last = &rz[y * xlen];
             for (std::size_t x = 0; x < xlen; ++x) {
-                if (issolid(solid, above[x]) && issolid(solid, rear[x])) {
-                    out[x] = above[x];
+                if (issolid(solid, out[x]) && issolid(solid, rear[x])) {
                     last[x] = static_cast<std::int32_t>(z);
                 } else {
                     out[x] = 0;

@@ -70,11 +70,10 @@ std::string mainfunc(const std::string& picpath, const std::string& voxpath, std
     grid imgk3d = img3dk(ctx, strip.rear, img1w, img1h, img2w);
     release(imgbufpic); // the views are not read again
 
-    grid ck3dij = check3dij(ctx, imgi3d, imgj3d, xlen, ylen, zlen);
-    release(imgi3d);
+    // Each combined grid is written over the grid it starts from.
+    grid ck3dij = check3dij(ctx, std::move(imgi3d), imgj3d, xlen, ylen, zlen);
     release(imgj3d);
-    grid ck3d = check3dijk(ctx, ck3dij, imgk3d, xlen, ylen, zlen);
-    release(ck3dij);
+    grid ck3d = check3dijk(ctx, std::move(ck3dij), imgk3d, xlen, ylen, zlen);
     release(imgk3d);
 
     voxresult made = voxmake(ctx, ck3d, xlen, ylen, zlen);

@@ -190,10 +190,12 @@ grid img3dk(const context& ctx, const view& img2d, std::size_t xlen, std::size_t
 // the widthverge positions ending at the row's last one. check3dijk borders
 // only the rear end of every z column with ary2's (the rear view's) colour.
 // std::out_of_range when a grid is smaller than the sizes given.
+// The result is ary1 overwritten cell by cell: taken by value, so a caller
+// that is done with its grid moves it in and no second block is made.
 
-grid check3dij(const context& ctx, const grid& ary1, const grid& ary2, std::size_t xlen,
+grid check3dij(const context& ctx, grid ary1, const grid& ary2, std::size_t xlen,
                std::size_t ylen, std::size_t zlen);
-grid check3dijk(const context& ctx, const grid& ary1, const grid& ary2, std::size_t xlen,
+grid check3dijk(const context& ctx, grid ary1, const grid& ary2, std::size_t xlen,
                 std::size_t ylen, std::size_t zlen);
 
 // ---- voxel list (voxlist.cpp)

@@ -55,6 +55,7 @@ voxresult voxmake(const context& ctx, const grid& ck3d, std::size_t xlen, std::s
             const bool innerrow = hide && z > 0 && z < zlen - 1 && y > 0 && y < ylen - 1;
             const auto y1 = static_cast<std::int32_t>(zlen - 1 - z);
             const auto z1 = static_cast<std::int32_t>(ylen - 1 - y);
+            const std::size_t rowstart = made.vtx.size();
             for (std::size_t x = 0; x < xlen; ++x) {
                 const std::uint8_t cid = row[x];
                 if (!issolid(solid, cid))
@@ -66,14 +67,16 @@ voxresult voxmake(const context& ctx, const grid& ck3d, std::size_t xlen, std::s
                         issolid(solid, cell[-1]) && issolid(solid, cell[1]))
                         continue;
                 }
-                const auto x1 = static_cast<std::int32_t>(x);
-                made.minx = std::min<std::int64_t>(made.minx, x1);
+                made.vtx.push_back({static_cast<std::int32_t>(x), y1, z1, cid});
+            }
+            // x ascends along the row, so its first and last voxels bound it.
+            if (made.vtx.size() > rowstart) {
+                made.minx = std::min<std::int64_t>(made.minx, made.vtx[rowstart].x);
+                made.maxx = std::max<std::int64_t>(made.maxx, made.vtx.back().x);
                 made.miny = std::min<std::int64_t>(made.miny, y1);
-                made.minz = std::min<std::int64_t>(made.minz, z1);
-                made.maxx = std::max<std::int64_t>(made.maxx, x1);
                 made.maxy = std::max<std::int64_t>(made.maxy, y1);
+                made.minz = std::min<std::int64_t>(made.minz, z1);
                 made.maxz = std::max<std::int64_t>(made.maxz, z1);
-                made.vtx.push_back({x1, y1, z1, cid});
             }
         }
     }
@@ -82,6 +85,8 @@ voxresult voxmake(const context& ctx, const grid& ck3d, std::size_t xlen, std::s
 
 voxlist minusmin(voxlist vtx, std::int64_t minx, std::int64_t miny, std::int64_t minz)
 {
+    if (minx == 0 && miny == 0 && minz == 0)
+        return vtx;
     for (voxel& v : vtx) {
         v.x = shifted(v.x, minx);
         v.y = shifted(v.y, miny);

@@ -49,13 +49,14 @@ TEST(ImgLoad, KeepsUpTo255ColoursExactlyAlphaIncluded)
 
 TEST(ImgLoad, ReducesMoreThan255ColoursAndKeepsTheirAlpha)
 {
-    // 96 x 64 colours in four bands of alpha: two empty, two solid.
+    // 48 x 64 colours, each on two pixels side by side, in four bands of
+    // alpha: two empty, two solid.
     const std::uint8_t alphas[] = {0, 20, 128, 255};
     pixels p(96, 64);
     for (std::size_t y = 0; y < p.h; ++y)
         for (std::size_t x = 0; x < p.w; ++x)
-            p.at(y, x) = {static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 4),
-                          static_cast<std::uint8_t>((x * y) & 255), alphas[x / 24]};
+            p.at(y, x) = {static_cast<std::uint8_t>(x / 2 * 5), static_cast<std::uint8_t>(y * 4),
+                          static_cast<std::uint8_t>((x / 2 * y) & 255), alphas[x / 24]};
     const fixtures::tempfolder dir;
     const cubrelwen::picture pic = load(dir, p, "PNG");
     ASSERT_EQ(pic.w, 96u);
@@ -69,6 +70,10 @@ TEST(ImgLoad, ReducesMoreThan255ColoursAndKeepsTheirAlpha)
             const int a = pixelof(pic, y, x).a;
             alphaseen.insert(a);
             ASSERT_EQ(a > 31, p.at(y, x).a > 31) << "pixel " << y << ", " << x << " alpha " << a;
+            if (x % 2) {
+                ASSERT_EQ(pixelof(pic, y, x), pixelof(pic, y, x - 1))
+                    << "no dithering: equal colours stay equal, at " << y << ", " << x;
+            }
         }
     EXPECT_TRUE(alphaseen.count(0)) << "fully transparent pixels stay transparent";
     EXPECT_TRUE(alphaseen.count(255)) << "opaque pixels stay opaque";
