@@ -22,6 +22,22 @@ std::string tostring(Tcl_Obj* obj)
     return std::string(text, static_cast<std::size_t>(length));
 }
 
+// The interpreter's error message as an exception, leaving the result clean.
+[[noreturn]] void throwresult(Tcl_Interp* interp)
+{
+    std::string message = Tcl_GetStringResult(interp);
+    Tcl_ResetResult(interp);
+    throw std::runtime_error(message);
+}
+
+Tcl_Obj* variable(Tcl_Interp* interp, const std::string& name)
+{
+    Tcl_Obj* value = Tcl_GetVar2Ex(interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
+    if (value == nullptr)
+        throwresult(interp);
+    return value;
+}
+
 // Holds references to the argument objects for the length of one call.
 struct objvector {
     std::vector<Tcl_Obj*> objs;
@@ -43,10 +59,11 @@ int runcommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
         const std::string result = run(args);
         Tcl_SetObjResult(interp, newstring(result));
     } catch (const std::exception& error) {
-        std::cerr << tostring(objv[0]) << ": " << error.what() << std::endl;
+        // Nothing here may throw: an exception must not cross into Tcl's C code.
+        std::cerr << Tcl_GetString(objv[0]) << ": " << error.what() << std::endl;
         Tcl_ResetResult(interp);
     } catch (...) {
-        std::cerr << tostring(objv[0]) << ": unknown error" << std::endl;
+        std::cerr << Tcl_GetString(objv[0]) << ": unknown error" << std::endl;
         Tcl_ResetResult(interp);
     }
     return TCL_OK;
@@ -87,21 +104,6 @@ void createcommand(Tcl_Interp* interp, const std::string& name, tclcommand run)
                          deletecommand);
 }
 
-namespace {
-
-Tcl_Obj* variable(Tcl_Interp* interp, const std::string& name)
-{
-    Tcl_Obj* value = Tcl_GetVar2Ex(interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
-    if (value == nullptr) {
-        const std::string message = Tcl_GetStringResult(interp);
-        Tcl_ResetResult(interp);
-        throw std::runtime_error(message);
-    }
-    return value;
-}
-
-} // namespace
-
 std::string getvar(Tcl_Interp* interp, const std::string& name)
 {
     return tostring(variable(interp, name));
@@ -110,22 +112,16 @@ std::string getvar(Tcl_Interp* interp, const std::string& name)
 bool getbooleanvar(Tcl_Interp* interp, const std::string& name)
 {
     int flag = 0;
-    if (Tcl_GetBooleanFromObj(interp, variable(interp, name), &flag) != TCL_OK) {
-        const std::string message = Tcl_GetStringResult(interp);
-        Tcl_ResetResult(interp);
-        throw std::runtime_error(message);
-    }
+    if (Tcl_GetBooleanFromObj(interp, variable(interp, name), &flag) != TCL_OK)
+        throwresult(interp);
     return flag != 0;
 }
 
 void setvar(Tcl_Interp* interp, const std::string& name, std::string_view value)
 {
     if (Tcl_SetVar2Ex(interp, name.c_str(), nullptr, newstring(value),
-                      TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == nullptr) {
-        const std::string message = Tcl_GetStringResult(interp);
-        Tcl_ResetResult(interp);
-        throw std::runtime_error(message);
-    }
+                      TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == nullptr)
+        throwresult(interp);
 }
 
 std::string entrytext(Tcl_Interp* interp, const std::string& entry)
