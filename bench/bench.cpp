@@ -2,10 +2,11 @@
 // of as many bytes as the largest model's file, so the two can be compared.
 //
 // Peak memory of one case: /usr/bin/time -v bench --benchmark_filter=<name>
+// Before Magick++, whose headers take the assert macro into their namespace.
+#include <benchmark/benchmark.h>
+
 #include "cubrelwen.hpp"
 #include "imaging.hpp"
-
-#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>

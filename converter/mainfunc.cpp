@@ -9,8 +9,8 @@ namespace cubrelwen {
 
 namespace {
 
-// A Python slice bound: a negative one counts from the right edge, and
-// the result is clamped to [0, w].
+// A slice bound: a negative one counts from the right edge, and the
+// result is clamped to [0, w].
 std::int64_t slicebound(std::int64_t bound, std::int64_t w)
 {
     if (bound < 0)

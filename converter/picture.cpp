@@ -127,9 +127,9 @@ solidtable makesolidtable(const context& ctx)
     return t;
 }
 
-void badcolourindex(std::uint8_t cid)
+void badcolourindex()
 {
-    throw std::out_of_range("colour index " + std::to_string(cid) + " beyond the colour table");
+    throw std::out_of_range("a colour index beyond the colour table");
 }
 
 } // namespace cubrelwen

@@ -152,19 +152,26 @@ int geta(const context& ctx, std::int64_t cid);
 rgba getrgba(const context& ctx, std::int64_t cid);
 
 solidtable makesolidtable(const context& ctx);
-[[noreturn]] void badcolourindex(std::uint8_t cid);
+// std::out_of_range, as geta gives it.
+[[noreturn]] void badcolourindex();
 inline bool issolid(const solidtable& t, std::uint8_t cid)
 {
     const std::uint8_t kind = t.kind[cid];
     if (kind > 1)
-        badcolourindex(cid);
+        badcolourindex();
     return kind == 1;
+}
+// Tight loops OR together the kinds they meet and check them once a row.
+inline void checkkinds(std::uint8_t seen)
+{
+    if (seen > 1)
+        badcolourindex();
 }
 
 // ---- the cut (mainfunc.cpp)
 
 // Front columns [0, w1), right [w1, W - w1), rear [W - w1, W), each bound
-// resolved like a Python slice bound: a negative one counts from the right
+// resolved as a slice bound: a negative one counts from the right
 // edge, then it is clamped to [0, W]. Any w1 is accepted.
 views cutstrip(const picture& pic, std::int64_t w1);
 

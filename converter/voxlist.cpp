@@ -17,12 +17,19 @@ std::size_t countsolid(const solidtable& solid, const grid& ck3d, std::size_t xl
     for (std::size_t z = 0; z < zlen; ++z)
         for (std::size_t y = 0; y < ylen; ++y) {
             const std::uint8_t* row = &ck3d.at(z, y, 0);
-            for (std::size_t x = 0; x < xlen; ++x)
-                count += issolid(solid, row[x]);
+            std::uint8_t seen = 0;
+            for (std::size_t x = 0; x < xlen; ++x) {
+                const std::uint8_t kind = solid.kind[row[x]];
+                seen |= kind;
+                count += kind == 1;
+            }
+            checkkinds(seen);
         }
     return count;
 }
 
+// c - m, when it fits 32 bits. Beyond +-2^32 no m can leave it in range, and
+// within that the 64-bit difference can't overflow.
 std::int32_t shifted(std::int32_t c, std::int64_t m)
 {
     constexpr std::int64_t span = std::int64_t{1} << 32;

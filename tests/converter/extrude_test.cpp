@@ -24,7 +24,7 @@ struct CutCase {
     const char* why;
 };
 
-// Picture 7 wide; the expectations are those of Python slices [:w1], [w1:W-w1], [W-w1:].
+// Picture 7 wide: the views are the column slices [:w1], [w1:W-w1] and [W-w1:].
 const CutCase cutcases[] = {
     {2, {0, 2}, {2, 3}, {5, 2}, "the plain case"},
     {3, {0, 3}, {3, 1}, {4, 3}, "a right view of one column"},
@@ -49,7 +49,7 @@ void expectspan(const cubrelwen::view& v, Span s, const CutCase& c, const char* 
     }
 }
 
-TEST(CutStrip, ResolvesBoundsLikePythonSlices)
+TEST(CutStrip, ResolvesBoundsAsSlices)
 {
     const cubrelwen::picture pic = fixtures::topicture(pixels(7, 2));
     for (const CutCase& c : cutcases) {
