@@ -16,11 +16,19 @@ struct previewload {
 };
 
 // Opens the picture named in the path field and rebuilds the preview canvas;
-// no value when the picture was refused for its size.
+// no value when the picture was refused for its size (the "error" box has
+// then been shown). A picture that can't be opened or decoded fails with a
+// standard exception and leaves canvas1 and imgphoto1 as they were.
 std::optional<previewload> reload1(guistate& state);
 
-// Draws the guide lines for the front-width field's text on the canvas.
+// Draws the guide lines for the front-width field's text on the canvas:
+// nothing for an empty field; std::invalid_argument, before any line, for
+// text that is no whole number.
 void drawline(guistate& state, int width, int sw, int sh);
+
+// reload1, then drawline when the picture was accepted: the common end of
+// every handler that shows a picture.
+void previewwithlines(guistate& state);
 
 // "<Button-1>" on the "reload" button.
 void reloadfunc1(guistate& state);

@@ -8,7 +8,8 @@
 namespace cubrelwengui {
 
 // "<<Drop>>" on the path field, the preview frame and the preview canvas;
-// `data` is the dropped text exactly as tkdnd delivers it.
+// `data` is the dropped text exactly as tkdnd delivers it, a Tcl list of
+// paths of which the first is taken.
 void drop1(guistate& state, const std::string& data);
 
 // "<Button-1>" on the "..." button: the open-file dialog.
