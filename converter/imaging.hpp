@@ -6,6 +6,10 @@
 // program, before it sees any byte from outside.
 #pragma once
 
+// Magick++ includes <assert.h> inside its own namespace; declaring assert
+// globally first keeps assert usable in every file that includes this one.
+#include <cassert>
+
 #include <Magick++.h>
 
 #include <cstddef>
