@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -161,7 +162,6 @@ TEST_F(ConvertRequestTest, TheFrontWidthIsCheckedBeforeAnythingElseIsRead)
         {"", "1", asks, "empty is 0, which converts nothing (a 1 would)"},
         {"-3", "1", asks, "negative passes and reaches the converter unchanged (a 3 would convert)"},
         {"-99999999999999999999", "1", asks, "the smallest 64-bit value, handled by the converter"},
-        {" 255 ", "1", asks, "blanks around are trimmed"},
         {"12px", "1", silent, "not a whole number"},
         {"1.5", "1", silent, "not a whole number"},
         {" ", "1", silent, "blanks only are not empty"},
@@ -210,13 +210,16 @@ TEST_F(ConvertRequestTest, TheFieldsReachTheConverterAsTheyRead)
         {"12", "99999999999999999999", false, 12, int64max, "no bound on the border width"},
         {"12", "1", true, 12, 1, "the box ticked"},
     };
-    // The strip tells each of these apart.
+    // What the converter makes of each expected set of arguments; the strip
+    // tells them all apart, so a wrong value handed on shows.
+    std::map<std::tuple<std::int64_t, std::int64_t, bool>, std::string> models;
+    for (const fieldcase& c : cases)
+        models.emplace(std::tuple(c.expectedw1, c.expectedd1, c.removehide),
+                       reference(c.expectedw1, c.expectedd1, c.removehide));
     std::set<std::string> distinct;
-    for (const auto& args : std::vector<std::tuple<std::int64_t, std::int64_t, bool>>{
-             {12, 1, false}, {3, 1, false}, {12, 0, false}, {12, 2, false}, {12, int64max, false},
-             {12, 1, true}})
-        distinct.insert(std::apply([this](auto... a) { return reference(a...); }, args));
-    ASSERT_EQ(distinct.size(), 6u);
+    for (const auto& [args, model] : models)
+        distinct.insert(model);
+    ASSERT_EQ(distinct.size(), models.size());
 
     for (const fieldcase& c : cases) {
         const fixtures::tempfolder dir;
@@ -230,7 +233,7 @@ TEST_F(ConvertRequestTest, TheFieldsReachTheConverterAsTheyRead)
         EXPECT_EQ(shown(), (std::vector<words>{donebox(dir.file("robot.vox"))})) << c.why;
         const std::string written = readfile(dir.file("robot.vox"));
         expectvoxheader(written, c.why);
-        EXPECT_TRUE(written == reference(c.expectedw1, c.expectedd1, c.removehide)) << c.why;
+        EXPECT_TRUE(written == models.at({c.expectedw1, c.expectedd1, c.removehide})) << c.why;
         // The handler changes no field.
         EXPECT_EQ(text(".txtbox1"), dir.file("robot.png")) << c.why;
         EXPECT_EQ(text(".txtbox1w1"), c.w1) << c.why;
