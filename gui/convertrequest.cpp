@@ -1,6 +1,7 @@
 #include "convertrequest.hpp"
 
 #include "cubrelwen.hpp"
+#include "messagebox.hpp"
 #include "pathrules.hpp"
 #include "tclbridge.hpp"
 #include "wholenumber.hpp"
@@ -21,19 +22,6 @@ std::int64_t readfield(Tcl_Interp* interp, const std::string& entry, std::int64_
 {
     const std::string text = entrytext(interp, entry);
     return text.empty() ? empty : readwholenumber(text);
-}
-
-void showinfo(Tcl_Interp* interp, const std::string& title, const std::string& message)
-{
-    callcommand(interp, {"tk_messageBox", "-icon", "info", "-type", "ok", "-title", title,
-                         "-message", message});
-}
-
-// "yes", "no" or "cancel".
-std::string askyesnocancel(Tcl_Interp* interp, const std::string& title, const std::string& message)
-{
-    return callcommand(interp, {"tk_messageBox", "-icon", "question", "-type", "yesnocancel",
-                                "-title", title, "-message", message});
 }
 
 // Any entry counts, a folder too. One that can't be looked at fails rather

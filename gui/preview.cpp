@@ -1,6 +1,7 @@
 #include "preview.hpp"
 
 #include "imaging.hpp"
+#include "messagebox.hpp"
 #include "previewgeometry.hpp"
 #include "tclbridge.hpp"
 #include "tkphoto.hpp"
@@ -22,13 +23,6 @@ constexpr std::size_t largestheight = 255;
 
 // Each successful load destroys the old canvas first, so the name is free again.
 const char* const previewcanvas = ".canvas1";
-
-// An information box even for an error, as everywhere in this window.
-void showerror(Tcl_Interp* interp, const std::string& message)
-{
-    callcommand(interp, {"tk_messageBox", "-icon", "info", "-type", "ok", "-title", "error",
-                         "-message", message});
-}
 
 // Nearest neighbour to exactly sw x sh: the aspect flag makes Magick++ take
 // the size as given instead of fitting the picture inside it.
@@ -78,11 +72,11 @@ std::optional<previewload> reload1(guistate& state)
     const std::size_t width = header.columns();
     const std::size_t height = header.rows();
     if (width > largestwidth) {
-        showerror(state.interp, "image width over. >765");
+        showinfo(state.interp, "error", "image width over. >765");
         return std::nullopt;
     }
     if (height > largestheight) {
-        showerror(state.interp, "image height over. >255");
+        showinfo(state.interp, "error", "image height over. >255");
         return std::nullopt;
     }
     if (width == 0 || height == 0)

@@ -5,10 +5,9 @@
 #include "tclbridge.hpp"
 #include "window.hpp"
 
-#include <tcl.h>
-
-#include <limits>
-#include <string_view>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace cubrelwengui {
 
@@ -29,23 +28,10 @@ void takepath(guistate& state, const std::string& path)
 // tkdnd delivers the dropped files as a Tcl list, in which a path with blanks
 // stands in braces: the first element is the dropped path. Data that is no
 // list of at least one element is taken as delivered.
-std::string droppedpath(std::string_view data)
+std::string droppedpath(const std::string& data)
 {
-    if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return std::string(data);
-    Tcl_Obj* list = Tcl_NewStringObj(data.data(), static_cast<int>(data.size()));
-    Tcl_IncrRefCount(list);
-    int count = 0;
-    Tcl_Obj** elements = nullptr;
-    std::string path(data);
-    // No interpreter: a text that is no list leaves no error message anywhere.
-    if (Tcl_ListObjGetElements(nullptr, list, &count, &elements) == TCL_OK && count >= 1) {
-        int length = 0;
-        const char* first = Tcl_GetStringFromObj(elements[0], &length);
-        path.assign(first, static_cast<std::size_t>(length));
-    }
-    Tcl_DecrRefCount(list);
-    return path;
+    const std::optional<std::vector<std::string>> paths = splitlist(data);
+    return paths && !paths->empty() ? paths->front() : data;
 }
 
 } // namespace

@@ -124,6 +124,23 @@ void setvar(Tcl_Interp* interp, const std::string& name, std::string_view value)
         throwresult(interp);
 }
 
+std::optional<std::vector<std::string>> splitlist(std::string_view text)
+{
+    Tcl_Obj* list = newstring(text);
+    Tcl_IncrRefCount(list);
+    int count = 0;
+    Tcl_Obj** elements = nullptr;
+    std::optional<std::vector<std::string>> result;
+    // No interpreter: a text that is no list leaves no error message behind.
+    if (Tcl_ListObjGetElements(nullptr, list, &count, &elements) == TCL_OK) {
+        result.emplace();
+        for (int i = 0; i < count; ++i)
+            result->push_back(tostring(elements[i]));
+    }
+    Tcl_DecrRefCount(list);
+    return result;
+}
+
 std::string entrytext(Tcl_Interp* interp, const std::string& entry)
 {
     return callcommand(interp, {entry, "get"});

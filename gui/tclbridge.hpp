@@ -10,6 +10,7 @@
 #include <tcl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ void createcommand(Tcl_Interp* interp, const std::string& name, tclcommand run);
 std::string getvar(Tcl_Interp* interp, const std::string& name);
 bool getbooleanvar(Tcl_Interp* interp, const std::string& name);
 void setvar(Tcl_Interp* interp, const std::string& name, std::string_view value);
+
+// The elements of `text` read as a Tcl list; no value when it is no list.
+std::optional<std::vector<std::string>> splitlist(std::string_view text);
 
 // The whole text of an entry widget.
 std::string entrytext(Tcl_Interp* interp, const std::string& entry);

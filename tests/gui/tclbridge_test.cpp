@@ -167,3 +167,35 @@ TEST_F(BridgeTest, VariablesAreReadAndSetAsText)
 }
 
 } // namespace
+
+namespace {
+
+struct ListCase {
+    const char* text;
+    std::vector<std::string> elements;  // empty with `islist` false: no list
+    bool islist;
+};
+
+TEST_F(BridgeTest, SplitsTclLists)
+{
+    const ListCase cases[] = {
+        {"/tmp/robot.png", {"/tmp/robot.png"}, true},
+        {"{/tmp/my pics/robot.png}", {"/tmp/my pics/robot.png"}, true},
+        {"/tmp/a.png {/tmp/b c.png}", {"/tmp/a.png", "/tmp/b c.png"}, true},
+        {"C:\\\\pics\\\\robot.png", {"C:\\pics\\robot.png"}, true},
+        {"[set pwned 1]", {"[set", "pwned", "1]"}, true},
+        {"", {}, true},
+        {"{/tmp/unbalanced", {}, false},
+        {"{a}b", {}, false},
+    };
+    for (const ListCase& c : cases) {
+        const auto elements = cubrelwengui::splitlist(c.text);
+        ASSERT_EQ(elements.has_value(), c.islist) << c.text;
+        if (elements) {
+            EXPECT_EQ(*elements, c.elements) << c.text;
+        }
+    }
+    EXPECT_EQ(Tcl_GetVar(interp, "pwned", TCL_GLOBAL_ONLY), nullptr);
+}
+
+} // namespace
