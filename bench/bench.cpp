@@ -50,17 +50,7 @@ const fs::path& folder()
 std::string writepng(const std::string& name, std::size_t w, std::size_t h,
                      const std::vector<rgbapixel>& px)
 {
-    // Decode once first, so the imaging library is set up as in the tool.
-    static const bool ready = [] {
-        const unsigned char one[4] = {0, 0, 0, 255};
-        Magick::Image image(1, 1, "RGBA", Magick::CharPixel, one);
-        image.magick("PNG");
-        Magick::Blob blob;
-        image.write(&blob);
-        cubrelwen::decodepicture(blob.data(), blob.length());
-        return true;
-    }();
-    (void)ready;
+    cubrelwen::setupimaging();
     Magick::Image image(w, h, "RGBA", Magick::CharPixel, px.data());
     image.magick("PNG");
     Magick::Blob blob;

@@ -23,7 +23,9 @@ const char* const securitypolicy = R"(<policymap>
   <policy domain="coder" rights="read|write" pattern="{PNG,PNG8,PNG24,PNG32,PNG48,PNG64,PNG00,GIF,GIF87,JPEG,JPG,JPE,PJPEG,BMP,BMP2,BMP3,ICO,ICON,WEBP,TIFF,TIF,TIFF64,PNM,PPM,PGM,PBM,PAM,PCX}"/>
 </policymap>)";
 
-void setupmagick()
+} // namespace
+
+void setupimaging()
 {
     static const bool done = [] {
         Magick::InitializeMagick(nullptr);
@@ -40,6 +42,8 @@ void setupmagick()
     (void)done;
 }
 
+namespace {
+
 // ImageMagick recognises most formats by their first bytes, but not ICO.
 bool looksico(const void* data, std::size_t size)
 {
@@ -49,7 +53,7 @@ bool looksico(const void* data, std::size_t size)
 
 Magick::Image makeimage(const void* data, std::size_t size)
 {
-    setupmagick();
+    setupimaging();
     Magick::Image image;
     // Only errors fail a decode; a warning (a wrong colour profile, say) does not.
     image.quiet(true);

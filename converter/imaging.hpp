@@ -17,6 +17,10 @@
 
 namespace cubrelwen {
 
+// Sets ImageMagick up with the policy, once per process. Every decode below
+// calls it; a program that makes pictures itself (the tests) calls it first.
+void setupimaging();
+
 // Reads the whole file at `path` (UTF-8) in one read. Fails with
 // std::system_error when the file can't be opened or read.
 std::string readfilebytes(const std::string& path);

@@ -94,17 +94,8 @@ inline pixels frommap(const std::vector<std::string>& rows, const std::map<char,
 
 inline std::string encode(const pixels& p, const char* format = "PNG")
 {
-    // The policy is installed by the first decode; make it hold for the writes too.
-    static const bool ready = [] {
-        const unsigned char one[4] = {1, 2, 3, 255};
-        Magick::Image image(1, 1, "RGBA", Magick::CharPixel, one);
-        image.magick("PNG");
-        Magick::Blob blob;
-        image.write(&blob);
-        cubrelwen::decodepicture(blob.data(), blob.length());
-        return true;
-    }();
-    (void)ready;
+    // The fixtures are written under the same policy as the tool reads them.
+    cubrelwen::setupimaging();
     Magick::Image image(p.w, p.h, "RGBA", Magick::CharPixel, p.px.data());
     image.magick(format);
     Magick::Blob blob;

@@ -25,9 +25,8 @@ class AllowedFormat : public testing::TestWithParam<const char*> {};
 
 TEST_P(AllowedFormat, DecodesFromItsBytes)
 {
-    // Make sure the policy is in force before the fixture is written.
-    const std::string png = encode("PNG");
-    cubrelwen::decodepicture(png.data(), png.size());
+    // The fixture is written under the policy too.
+    cubrelwen::setupimaging();
 
     const std::string bytes = encode(GetParam());
     const Magick::Image image = cubrelwen::decodepicture(bytes.data(), bytes.size());
