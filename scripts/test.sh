@@ -9,5 +9,7 @@ bash scripts/deps.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja "$@"
 cmake --build "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: the X server would otherwise reset whenever the last window
+# test disconnects, and refuse the next one while it does.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
