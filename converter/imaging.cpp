@@ -1,4 +1,5 @@
 #include "imaging.hpp"
+#include "utf8path.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -66,8 +67,7 @@ Magick::Image makeimage(const void* data, std::size_t size)
 
 std::string readfilebytes(const std::string& path)
 {
-    const std::filesystem::path fspath(
-        std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+    const std::filesystem::path fspath = utf8path(path);
     std::ifstream file(fspath, std::ios::binary);
     if (!file)
         throw std::system_error(errno ? errno : ENOENT, std::generic_category(),

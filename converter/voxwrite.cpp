@@ -1,5 +1,6 @@
 // The VOX file: its bytes, then the file itself.
 #include "stages.hpp"
+#include "utf8path.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -160,8 +161,7 @@ std::vector<std::uint8_t> voxbytes(const context& ctx, const voxlist& vtx, std::
 
 void writebytes(const std::string& voxpath, const std::vector<std::uint8_t>& buf)
 {
-    const fs::path target(
-        std::u8string(reinterpret_cast<const char8_t*>(voxpath.data()), voxpath.size()));
+    const fs::path target = utf8path(voxpath);
     if (!target.has_filename())
         throw fs::filesystem_error("cannot write a file at", target,
                                    std::make_error_code(voxpath.empty()

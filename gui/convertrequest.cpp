@@ -4,6 +4,7 @@
 #include "messagebox.hpp"
 #include "pathrules.hpp"
 #include "tclbridge.hpp"
+#include "utf8path.hpp"
 #include "wholenumber.hpp"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ std::int64_t readfield(Tcl_Interp* interp, const std::string& entry, std::int64_
 // than passing for free.
 bool entryexists(const std::string& path)
 {
-    const fs::path p(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+    const fs::path p = cubrelwen::utf8path(path);
     std::error_code error;
     const bool found = fs::exists(p, error);
     if (error)

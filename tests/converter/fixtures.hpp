@@ -4,6 +4,7 @@
 
 #include "imaging.hpp"
 #include "stages.hpp"
+#include "utf8path.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ using cubrelwen::rgba;
 // Paths in the converter are UTF-8.
 inline fs::path u8(const std::string& path)
 {
-    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+    return cubrelwen::utf8path(path);
 }
 
 // A folder of its own for one test, removed with everything in it.
@@ -56,8 +57,7 @@ struct tempfolder {
     // UTF-8, as the converter takes it.
     std::string file(const std::string& name) const
     {
-        const std::u8string text = (path / u8(name)).u8string();
-        return std::string(text.begin(), text.end());
+        return cubrelwen::pathutf8(path / u8(name));
     }
     std::vector<std::string> names() const
     {
