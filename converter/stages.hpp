@@ -3,9 +3,9 @@
 // A conversion runs: imgload and getpalette (picture.cpp), the cut of the
 // strip into its front, right and rear views (mainfunc.cpp), img3di, img3dj
 // and img3dk (extrude.cpp), check3dij and check3dijk (intersect.cpp),
-// voxmake and minusmin (voxlist.cpp), then voxbytes and writebytes
-// (voxwrite.cpp). Everything a call builds is a plain value owned by that
-// call; the only state the helpers share is the call's context.
+// voxmake and minusmin (voxlist.cpp), voxbytes (voxwrite.cpp), then
+// writebytes (voxfile.cpp). Everything a call builds is a plain value owned
+// by that call; the only state the helpers share is the call's context.
 //
 // Axes of every grid: x across the front view, y the picture row from the
 // top, z the depth, from the front end (the right view's leftmost column)
@@ -238,6 +238,8 @@ void tobary2(std::vector<std::uint8_t>& buf, std::int64_t numb, char c1, char c2
 // when a size, a coordinate or a count doesn't fit its field.
 std::vector<std::uint8_t> voxbytes(const context& ctx, const voxlist& vtx, std::int64_t numvoxels,
                                    std::int64_t sizex, std::int64_t sizey, std::int64_t sizez);
+
+// ---- the file on disk (voxfile.cpp)
 
 // Writes buf to a new file beside voxpath (UTF-8), then renames it over
 // voxpath, so the file there is either the old one or the whole new one.

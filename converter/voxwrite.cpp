@@ -1,20 +1,11 @@
-// The VOX file: its bytes, then the file itself.
+// The VOX file's bytes.
 #include "stages.hpp"
-#include "utf8path.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace cubrelwen {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,36 +18,6 @@ constexpr std::int64_t fixedbytes = 8 + 12 + 24 + 16 + 1036;
 std::int64_t recordbytes(std::int64_t n)
 {
     return n >= 0 && n <= std::int64_t{0xFFFFFFFF} ? 4 * n : -1;
-}
-
-struct fileclose {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using fileptr = std::unique_ptr<std::FILE, fileclose>;
-
-std::error_code lasterror()
-{
-    return {errno ? errno : EIO, std::generic_category()};
-}
-
-// A new file of a name nobody uses, beside target; created exclusively so
-// that nothing there is ever overwritten.
-fileptr createtemp(const fs::path& target, fs::path& temppath)
-{
-    std::random_device seed;
-    std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed());
-    for (int attempt = 0;; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                      static_cast<unsigned long long>(random()));
-        temppath = target;
-        temppath += suffix;
-        errno = 0;
-        if (std::FILE* f = std::fopen(temppath.c_str(), "wbx"))
-            return fileptr(f);
-        if (errno != EEXIST || attempt == 99)
-            throw fs::filesystem_error("cannot create", temppath, lasterror());
-    }
 }
 
 [[noreturn]] void doesnotfit(std::int64_t n, const char* field)
@@ -157,37 +118,6 @@ std::vector<std::uint8_t> voxbytes(const context& ctx, const voxlist& vtx, std::
         bytes16(buf, 'B', c.a);
     }
     return buf;
-}
-
-void writebytes(const std::string& voxpath, const std::vector<std::uint8_t>& buf)
-{
-    const fs::path target = utf8path(voxpath);
-    if (!target.has_filename())
-        throw fs::filesystem_error("cannot write a file at", target,
-                                   std::make_error_code(voxpath.empty()
-                                                            ? std::errc::no_such_file_or_directory
-                                                            : std::errc::is_a_directory));
-    fs::path temppath;
-    fileptr file = createtemp(target, temppath);
-    try {
-        errno = 0;
-        if (std::fwrite(buf.data(), 1, buf.size(), file.get()) != buf.size() ||
-            std::fflush(file.get()) != 0)
-            throw fs::filesystem_error("cannot write", temppath, lasterror());
-        errno = 0;
-        if (std::fclose(file.release()) != 0)
-            throw fs::filesystem_error("cannot write", temppath, lasterror());
-        // A replaced file keeps its permissions.
-        const fs::file_status existing = fs::status(target);
-        if (fs::is_regular_file(existing))
-            fs::permissions(temppath, existing.permissions(), fs::perm_options::replace);
-        fs::rename(temppath, target);
-    } catch (...) {
-        file.reset();
-        std::error_code ignored;
-        fs::remove(temppath, ignored);
-        throw;
-    }
 }
 
 } // namespace cubrelwen
