@@ -10,16 +10,9 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 
 namespace {
-
-void check(Tcl_Interp* interp, int code)
-{
-    if (code != TCL_OK)
-        throw std::runtime_error(Tcl_GetStringResult(interp));
-}
 
 // A failure is reported on one line: a Tcl message may span several.
 void report(std::string message)
@@ -32,17 +25,11 @@ void report(std::string message)
 
 int main(int /*argc*/, char** argv)
 {
-    Tcl_FindExecutable(argv[0]);
     cubrelwengui::makedpiaware();
     cubrelwengui::guistate state;
-    Tcl_Interp* interp = Tcl_CreateInterp();
+    Tcl_Interp* interp = nullptr;
     try {
-        // The tool takes no command-line options, so Tk is given none either.
-        cubrelwengui::setvar(interp, "argv0", "cubrelwengui");
-        cubrelwengui::setvar(interp, "argc", "0");
-        cubrelwengui::setvar(interp, "argv", "");
-        check(interp, Tcl_Init(interp));
-        check(interp, Tk_Init(interp));
+        interp = cubrelwengui::starttk(argv[0], "cubrelwengui");
         cubrelwengui::buildwindow(state, interp);
     } catch (const std::exception& error) {
         report(error.what());

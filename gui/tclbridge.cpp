@@ -1,41 +1,85 @@
 #include "tclbridge.hpp"
 
+#include <tk.h>
+
 #include <iostream>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 namespace cubrelwengui {
 
 namespace {
 
+// Tcl 8.6 keeps text in a form of its own: a character beyond U+FFFF is a
+// surrogate pair of three bytes each, and NUL takes two bytes. Tcl's "utf-8"
+// encoding turns that into real UTF-8 and back.
+struct utf8encoding {
+    Tcl_Encoding encoding = Tcl_GetEncoding(nullptr, "utf-8");
+    utf8encoding()
+    {
+        if (encoding == nullptr)
+            throw std::runtime_error("Tcl has no utf-8 encoding");
+    }
+    ~utf8encoding() { Tcl_FreeEncoding(encoding); }
+    utf8encoding(const utf8encoding&) = delete;
+    utf8encoding& operator=(const utf8encoding&) = delete;
+};
+
+// Frees a string that Tcl_*DString filled, whatever happens after.
+struct dstring {
+    Tcl_DString ds;
+    dstring() { Tcl_DStringInit(&ds); }
+    ~dstring() { Tcl_DStringFree(&ds); }
+    dstring(const dstring&) = delete;
+    dstring& operator=(const dstring&) = delete;
+};
+
+int tcllength(std::size_t size)
+{
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::length_error("text too long for Tcl");
+    return static_cast<int>(size);
+}
+
+// UTF-8 from C++ as a Tcl string.
 Tcl_Obj* newstring(std::string_view text)
 {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        throw std::length_error("text too long for Tcl");
-    return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
+    const utf8encoding utf8;
+    dstring tcltext;
+    Tcl_ExternalToUtfDString(utf8.encoding, text.data(), tcllength(text.size()), &tcltext.ds);
+    return Tcl_NewStringObj(Tcl_DStringValue(&tcltext.ds), Tcl_DStringLength(&tcltext.ds));
+}
+
+// Text in Tcl's form as UTF-8 for C++.
+std::string fromtcl(const char* text, int length)
+{
+    const utf8encoding utf8;
+    dstring external;
+    Tcl_UtfToExternalDString(utf8.encoding, text, length, &external.ds);
+    return std::string(Tcl_DStringValue(&external.ds),
+                       static_cast<std::size_t>(Tcl_DStringLength(&external.ds)));
 }
 
 std::string tostring(Tcl_Obj* obj)
 {
     int length = 0;
     const char* text = Tcl_GetStringFromObj(obj, &length);
-    return std::string(text, static_cast<std::size_t>(length));
-}
-
-// The interpreter's error message as an exception, leaving the result clean.
-[[noreturn]] void throwresult(Tcl_Interp* interp)
-{
-    std::string message = Tcl_GetStringResult(interp);
-    Tcl_ResetResult(interp);
-    throw std::runtime_error(message);
+    return fromtcl(text, length);
 }
 
 Tcl_Obj* variable(Tcl_Interp* interp, const std::string& name)
 {
     Tcl_Obj* value = Tcl_GetVar2Ex(interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
     if (value == nullptr)
-        throwresult(interp);
+        throwtclerror(interp);
     return value;
+}
+
+void check(Tcl_Interp* interp, int code)
+{
+    if (code != TCL_OK)
+        throwtclerror(interp);
 }
 
 // Holds references to the argument objects for the length of one call.
@@ -76,6 +120,40 @@ void deletecommand(ClientData data)
 
 } // namespace
 
+Tcl_Interp* starttk(const char* argv0, const std::string& appname)
+{
+    static std::once_flag tclfound;
+    std::call_once(tclfound, [argv0] {
+        Tcl_FindExecutable(argv0);
+#ifndef _WIN32
+        // File names here are UTF-8, whatever the locale says: under the C
+        // locale Tcl would read them as Latin-1, and the open dialog would
+        // list and return them garbled. Set before any interpreter reads its
+        // environment.
+        Tcl_SetSystemEncoding(nullptr, "utf-8");
+#endif
+    });
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    try {
+        setvar(interp, "argv0", appname);
+        setvar(interp, "argc", "0");
+        setvar(interp, "argv", "");
+        check(interp, Tcl_Init(interp));
+        check(interp, Tk_Init(interp));
+    } catch (...) {
+        Tcl_DeleteInterp(interp);
+        throw;
+    }
+    return interp;
+}
+
+void throwtclerror(Tcl_Interp* interp)
+{
+    std::string message = tostring(Tcl_GetObjResult(interp));
+    Tcl_ResetResult(interp);
+    throw std::runtime_error(message);
+}
+
 std::string callcommand(Tcl_Interp* interp, const std::vector<std::string>& args)
 {
     if (args.empty())
@@ -113,7 +191,7 @@ bool getbooleanvar(Tcl_Interp* interp, const std::string& name)
 {
     int flag = 0;
     if (Tcl_GetBooleanFromObj(interp, variable(interp, name), &flag) != TCL_OK)
-        throwresult(interp);
+        throwtclerror(interp);
     return flag != 0;
 }
 
@@ -121,7 +199,7 @@ void setvar(Tcl_Interp* interp, const std::string& name, std::string_view value)
 {
     if (Tcl_SetVar2Ex(interp, name.c_str(), nullptr, newstring(value),
                       TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == nullptr)
-        throwresult(interp);
+        throwtclerror(interp);
 }
 
 std::optional<std::vector<std::string>> splitlist(std::string_view text)

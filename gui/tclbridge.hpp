@@ -1,10 +1,11 @@
 // The one bridge between C++ and Tcl/Tk.
 //
 // Commands are called with argument vectors and never as script text, so no
-// path, field text or dropped data is ever parsed by Tcl. An error crosses
-// the boundary in two places only: a Tcl error becomes std::runtime_error in
-// callcommand, and a C++ exception ends at the edge of a command made by
-// createcommand.
+// path, field text or dropped data is ever parsed by Tcl. Text is UTF-8 on
+// the C++ side and Tcl's own form inside Tcl; every text that crosses is
+// converted here and nowhere else. An error crosses the boundary in two
+// places only: a Tcl error becomes std::runtime_error in throwtclerror, and
+// a C++ exception ends at the edge of a command made by createcommand.
 #pragma once
 
 #include <tcl.h>
@@ -16,6 +17,16 @@
 #include <vector>
 
 namespace cubrelwengui {
+
+// A new interpreter with Tcl and Tk initialised and the main window "." made,
+// for the application `appname` (Tk takes its window class from it). Tk is
+// given no command-line arguments. `argv0` is the program's argv[0], or null.
+// Fails with std::runtime_error, leaving no interpreter behind.
+Tcl_Interp* starttk(const char* argv0, const std::string& appname);
+
+// The interpreter's error message as std::runtime_error; the interpreter's
+// result is left clean.
+[[noreturn]] void throwtclerror(Tcl_Interp* interp);
 
 // Runs the command args[0] with the other words as its arguments, at global
 // level, and returns its result text. Fails with std::runtime_error carrying

@@ -37,11 +37,8 @@ std::string makephotoimage(Tcl_Interp* interp, Magick::Image picture)
         block.offset[2] = 2;
         block.offset[3] = 3;
         if (Tk_PhotoPutBlock(interp, photo, &block, 0, 0, block.width, block.height,
-                             TK_PHOTO_COMPOSITE_SET) != TCL_OK) {
-            const std::string message = Tcl_GetStringResult(interp);
-            Tcl_ResetResult(interp);
-            throw std::runtime_error(message);
-        }
+                             TK_PHOTO_COMPOSITE_SET) != TCL_OK)
+            throwtclerror(interp);
     } catch (...) {
         callcommand(interp, {"image", "delete", name});
         throw;

@@ -5,15 +5,8 @@
 
 #include <tk.h>
 
-#include <stdexcept>
 
 namespace {
-
-void check(Tcl_Interp* interp, int code)
-{
-    if (code != TCL_OK)
-        throw std::runtime_error(Tcl_GetStringResult(interp));
-}
 
 std::string nextanswer(std::deque<std::string>& answers, const std::string& otherwise)
 {
@@ -28,16 +21,9 @@ std::string nextanswer(std::deque<std::string>& answers, const std::string& othe
 
 void GuiTest::SetUp()
 {
-    static const bool found = (Tcl_FindExecutable(nullptr), true);
-    (void)found;
-    interp = Tcl_CreateInterp();
     // A class of its own, so that the tests never mistake this window for
     // the program's.
-    cubrelwengui::setvar(interp, "argv0", "guiharness");
-    cubrelwengui::setvar(interp, "argc", "0");
-    cubrelwengui::setvar(interp, "argv", "");
-    check(interp, Tcl_Init(interp));
-    check(interp, Tk_Init(interp));
+    interp = cubrelwengui::starttk(nullptr, "guiharness");
 
     cubrelwengui::createcommand(interp, "tk_messageBox", [this](const std::vector<std::string>& args) {
         dialogs.push_back({"tk_messageBox", args});
@@ -114,14 +100,8 @@ const std::vector<GuiTest::commandcall>& GuiTest::watch(const std::string& comma
         [this, &calls, snapshot = std::move(snapshot)](const std::vector<std::string>& args) {
             // An enter trace is called with the command line and "enter".
             commandcall run;
-            Tcl_Obj* line = Tcl_NewStringObj(args.at(0).data(), static_cast<int>(args.at(0).size()));
-            Tcl_IncrRefCount(line);
-            int count = 0;
-            Tcl_Obj** words = nullptr;
-            if (Tcl_ListObjGetElements(interp, line, &count, &words) == TCL_OK)
-                for (int i = 0; i < count; ++i)
-                    run.words.emplace_back(Tcl_GetString(words[i]));
-            Tcl_DecrRefCount(line);
+            if (const auto words = cubrelwengui::splitlist(args.at(0)))
+                run.words = *words;
             if (snapshot)
                 run.snapshot = snapshot();
             calls.push_back(std::move(run));

@@ -1,5 +1,6 @@
 // The bridge on a plain Tcl interpreter (no display needed).
 #include "tclbridge.hpp"
+#include "tcltext.hpp"
 
 #include <gtest/gtest.h>
 #include <tcl.h>
@@ -45,6 +46,7 @@ const char* const trickywords[] = {
     "line\nfeed",
     "# not a comment",
     "caf\xc3\xa9",
+    "robot\xf0\x9f\x99\x82.png",
 };
 
 TEST_F(BridgeTest, EveryWordReachesTheCommandAsItIs)
@@ -125,6 +127,52 @@ TEST_F(BridgeTest, AnExceptionEndsAtTheCommandWithAReportOnStderr)
         EXPECT_EQ(cubrelwengui::getvar(interp, "result"), "");
         const std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_EQ(reported, std::string(c.report) + c.report);
+    }
+}
+
+// Text beyond ASCII, given as the UTF-8 bytes C++ holds.
+struct Utf8Case {
+    std::string utf8;
+    const char* why;
+};
+
+const Utf8Case utf8cases[] = {
+    {"\xf0\x9f\x99\x82", "beyond U+FFFF: a surrogate pair inside Tcl"},
+    {"\xe6\xa9\x9f\xe5\x99\xa8\xe4\xba\xba", "CJK"},
+    {"e\xcc\x81le\xcc\x80ve", "combining marks"},
+    {"\xc3\xa9l\xc3\xa8ve", "Latin-1 letters"},
+    {std::string("a\0b", 3), "NUL: two bytes inside Tcl"},
+};
+
+TEST_F(BridgeTest, TextCrossesAsRealUtf8BothWays)
+{
+    std::vector<std::string> received;
+    createcommand(interp, "record", [&received](const std::vector<std::string>& args) {
+        received = args;
+        return args.at(0);
+    });
+    for (const Utf8Case& c : utf8cases) {
+        // Out of Tcl: a result, a command's argument, a variable, an error.
+        EXPECT_EQ(tcltext::with(interp, "set t", c.utf8), c.utf8) << c.why;
+        tcltext::with(interp, "record $t", c.utf8);
+        EXPECT_EQ(received, std::vector<std::string>{c.utf8}) << c.why;
+        tcltext::with(interp, "set ::v $t", c.utf8);
+        EXPECT_EQ(cubrelwengui::getvar(interp, "v"), c.utf8) << c.why;
+        try {
+            tcltext::with(interp, "error $t", c.utf8);
+            ADD_FAILURE() << c.why << ": no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.utf8.c_str()) << c.why;  // what() ends at a NUL
+        }
+
+        // Into Tcl: an argument, a variable and a command's result.
+        EXPECT_EQ(tcltext::with(interp, "string equal $text $t", c.utf8, c.utf8), "1") << c.why;
+        cubrelwengui::setvar(interp, "v", c.utf8);
+        EXPECT_EQ(tcltext::with(interp, "string equal $::v $t", c.utf8), "1") << c.why;
+        EXPECT_EQ(tcltext::with(interp, "string equal [record $t] $t", c.utf8), "1") << c.why;
+
+        EXPECT_EQ(cubrelwengui::splitlist(c.utf8 + " x"), (std::vector<std::string>{c.utf8, "x"}))
+            << c.why;
     }
 }
 
