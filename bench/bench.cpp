@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,13 +123,16 @@ void BM_allcolours(benchmark::State& state) { convert(state, allcolours(), 255, 
 void BM_pixelart(benchmark::State& state) { convert(state, pixelart(), 48, false); }
 
 // The file of BM_checker: 16,581,375 voxels of 4 bytes, and 1096 bytes more.
+// Flushed to disk before it is closed, as the converter flushes its file.
 void BM_plainwrite(benchmark::State& state)
 {
     const std::vector<std::uint8_t> buf(1096 + 4 * std::size_t{16581375}, 7);
     const std::string path = (folder() / "plain.bin").string();
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f || std::fwrite(buf.data(), 1, buf.size(), f) != buf.size() || std::fclose(f) != 0)
+        const bool written = f && std::fwrite(buf.data(), 1, buf.size(), f) == buf.size() &&
+                             std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+        if (!f || std::fclose(f) != 0 || !written)
             throw std::runtime_error("plain write failed");
     }
     state.counters["file_bytes"] = static_cast<double>(buf.size());
