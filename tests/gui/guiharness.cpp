@@ -2,6 +2,7 @@
 
 #include "tclbridge.hpp"
 #include "window.hpp"
+#include "xwindows.hpp"
 
 #include <tk.h>
 
@@ -128,4 +129,14 @@ std::string GuiTest::dropuris(const std::string& target, const std::string& uril
     call({"tkdnd::xdnd::_HandleXdndEnter", target, source, "text/uri-list"});
     call({"tkdnd::xdnd::_HandleXdndPosition", target, "10", "10"});
     return call({"tkdnd::xdnd::_HandleXdndDrop", "0"});
+}
+
+std::string GuiTest::dropfromprogram(const std::string& target, const std::string& urilist)
+{
+    update();
+    const unsigned long toplevel =
+        xwindows::toplevelof(std::stoul(call({"winfo", "id", target}), nullptr, 0));
+    const int x = std::stoi(call({"winfo", "rootx", target})) + std::stoi(call({"winfo", "width", target})) / 2;
+    const int y = std::stoi(call({"winfo", "rooty", target})) + std::stoi(call({"winfo", "height", target})) / 2;
+    return xwindows::dropfromoutside(toplevel, x, y, urilist, [this] { update(); });
 }

@@ -60,6 +60,11 @@ protected:
     // Returns tkdnd's answer (the drop action, or refuse_drop).
     std::string dropuris(const std::string& target, const std::string& urilist);
 
+    // Drops files on the middle of `target` from a second program over the
+    // whole XDND protocol, as a file manager does: "finished", "refused" or
+    // "timeout" (xwindows::dropfromoutside).
+    std::string dropfromprogram(const std::string& target, const std::string& urilist);
+
     // The calls of the stood-in dialogs, in order.
     std::vector<dialogcall> dialogs;
     std::deque<std::string> messageboxanswers;  // "ok" once used up

@@ -204,6 +204,36 @@ TEST_F(SelectionTest, TheDroppedPathAndItsFolderStayWhateverTheOpeningGives)
     testing::internal::GetCapturedStderr();
 }
 
+TEST_F(SelectionTest, ANameBeyondAsciiDroppedFromAnotherProgramArrivesWhole)
+{
+    call({".txtbox1w1", "insert", "0", "100"});
+    struct namecase {
+        const char* folder;
+        const char* name;
+        const char* why;
+    };
+    const namecase cases[] = {
+        {"\xc3\xa9l\xc3\xa8ve", "\xc3\xa9l\xc3\xa8ve.png", "Latin letters"},
+        {"\xe5\x9b\xb3", "\xe3\x83\xad\xe3\x83\x9c.png", "CJK"},
+        {"pics \xf0\x9f\x99\x82", "robot\xf0\x9f\x99\x82.png", "beyond U+FFFF"},
+        {"plain", "robot.png", "ASCII"},
+    };
+    testing::internal::CaptureStderr();
+    for (const namecase& c : cases) {
+        const std::string path = picturefile(std::string(c.folder) + "/" + c.name, 300, 100);
+        const std::string before = previewid();
+        // The file manager percent-encodes every byte of the name.
+        EXPECT_EQ(dropfromprogram(".txtbox1", fileuri(path)), "finished") << c.why;
+        EXPECT_EQ(text(".txtbox1"), path) << c.why;
+        EXPECT_EQ(state.dir1, folder.file(c.folder)) << c.why;
+        EXPECT_NE(previewid(), before) << c.why << ": a new preview";
+        EXPECT_EQ(previewsize(), "800x266") << c.why;
+        EXPECT_EQ(linecount(), 2u) << c.why;
+    }
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reported, "");
+}
+
 TEST_F(SelectionTest, TheDialogOffersPngFilesAndStartsInTheLastPicturesFolder)
 {
     call({".txtbox1w1", "insert", "0", "100"});

@@ -2,6 +2,7 @@
 // the way a window manager sees them. X types stay inside xwindows.cpp.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,5 +25,16 @@ std::pair<long, long> iconsize(unsigned long window);
 
 // The top-level window that holds the window `child`.
 unsigned long toplevelof(unsigned long child);
+
+// Drags `urilist` (text/uri-list) from a window of a second X client, a child
+// process as a file manager would be, and drops it on the top-level window
+// `target` at the root position (x, y) over the XDND protocol; the target
+// then fetches the data through the XdndSelection as from any other program.
+// `pump` runs here meanwhile, so that the target handles its events. Returns
+// "finished" when the target took the drop and said it was done with it,
+// "refused" when it refused the drop at its position, and "timeout" when the
+// drop did not end within seconds.
+std::string dropfromoutside(unsigned long target, int x, int y, const std::string& urilist,
+                            const std::function<void()>& pump);
 
 } // namespace xwindows
