@@ -245,8 +245,8 @@ std::vector<std::uint8_t> voxbytes(const context& ctx, const voxlist& vtx, std::
 // and renames it over voxpath, so the file there is either the old one or
 // the whole new one. A link at voxpath is followed: the file it names is
 // replaced and the link stays. Only a regular file the user may write is
-// replaced, keeping its permissions; where the folder takes no new file,
-// such a file is rewritten in place. On failure no new file is left and the
+// replaced, keeping its permissions; where the folder won't take the new
+// file or the rename, such a file is rewritten in place. On failure no new file is left and the
 // file system's error is thrown (std::system_error or
 // std::filesystem::filesystem_error).
 void writebytes(const std::string& voxpath, const std::vector<std::uint8_t>& buf);

@@ -4,9 +4,9 @@
 // the new file is renamed over the target, so a crash leaves the old file
 // or the whole new one. A link at the path is followed, so the file it
 // names is the one replaced. Only a regular file is ever replaced, and only
-// one the user may write; where the folder takes no new file but the file
-// itself may be written, the file is rewritten in place, as a plain open
-// would.
+// one the user may write; where the folder takes no new file or lets the
+// user replace no file but the file itself may be written, the file is
+// rewritten in place, as a plain open would.
 #include "stages.hpp"
 #include "utf8path.hpp"
 
@@ -219,8 +219,12 @@ bool denied(std::error_code ec)
 }
 
 // Write-through, so the new name is on disk when this returns.
-std::error_code replace(const fs::path& temp, const fs::path& target)
+std::error_code replace(const fs::path& temp, const fs::path& target, osfile& existing)
 {
+    // Windows replaces no file that is open.
+    if (existing.open())
+        if (const std::error_code ec = close(existing))
+            return ec;
     if (!MoveFileExW(temp.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return lasterror();
@@ -372,7 +376,7 @@ bool denied(std::error_code ec)
     return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
 }
 
-std::error_code replace(const fs::path& temp, const fs::path& target)
+std::error_code replace(const fs::path& temp, const fs::path& target, osfile&)
 {
     errno = 0;
     return ::rename(temp.c_str(), target.c_str()) == 0 ? std::error_code{} : lasterror();
@@ -441,6 +445,7 @@ void writebytes(const std::string& voxpath, const std::vector<std::uint8_t>& buf
             fail("cannot create a file in the folder of", target, ec);
     }
 
+    bool replaced = false;
     try {
         std::error_code ec = writeall(temp, buf);
         if (!ec)
@@ -451,15 +456,21 @@ void writebytes(const std::string& voxpath, const std::vector<std::uint8_t>& buf
             ec = close(temp);
         if (ec)
             fail("cannot write", target, ec);
-        // Closed first: Windows replaces no file that is open.
-        if (existing.open() && (ec = close(existing)))
-            fail("cannot write", target, ec);
-        if ((ec = replace(temppath, target)))
+        ec = replace(temppath, target, existing);
+        if (ec && !(existing.open() && denied(ec)))
             fail("cannot replace", target, ec);
+        replaced = !ec;
     } catch (...) {
         temp = osfile();
         removefile(temppath);
         throw;
+    }
+    if (!replaced) {
+        // The folder takes a new file but lets this user replace no other's
+        // (a sticky folder such as /tmp): rewrite it in place, as a plain open would.
+        removefile(temppath);
+        writeinplace(existing, target, buf);
+        return;
     }
     if (const std::error_code ec = flushfolder(target.parent_path()))
         fail("cannot flush the folder of", target, ec);

@@ -32,9 +32,11 @@ TEST(WriteBytes, CreatesOrReplacesTheWholeFile)
     fs::permissions(fixtures::u8(path), fs::perms::owner_read | fs::perms::owner_write);
     cubrelwen::writebytes(path, {9});
     EXPECT_EQ(fixtures::readfile(path), std::string("\x09"));
+#ifndef _WIN32
     EXPECT_EQ(fs::status(fixtures::u8(path)).permissions(),
               fs::perms::owner_read | fs::perms::owner_write)
         << "a replaced file keeps its permissions";
+#endif
     EXPECT_EQ(dir.names(), std::vector<std::string>{"robot ü.vox"});
 }
 
@@ -51,7 +53,24 @@ TEST(WriteBytes, AFailureLeavesWhatWasThereAndNoTemporaryFile)
     EXPECT_TRUE(fs::exists(dir.path / "taken.vox" / "inside"));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(WriteBytes, AReadOnlyFileIsRefused)
+{
+    const fixtures::tempfolder dir;
+    const std::string path = dir.file("robot.vox");
+    fixtures::writefile(path, "old content");
+    fs::permissions(fixtures::u8(path), fs::perms::owner_read); // the read-only attribute
+    try {
+        cubrelwen::writebytes(path, {1});
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), std::errc::permission_denied) << e.what();
+    }
+    EXPECT_EQ(fixtures::readfile(path), "old content");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"robot.vox"});
+    fs::permissions(fixtures::u8(path), fs::perms::owner_write, fs::perm_options::add);
+}
+#else
 
 // Makes writes beyond `limit` bytes fail as on a full disk, for this process.
 struct filesizelimit {
@@ -144,13 +163,14 @@ TEST(WriteBytes, OnlyARegularFileIsReplaced)
     fs::create_directory(dir.path / "folder.vox");
     fs::create_symlink(dir.path / "folder.vox", dir.path / "tofolder.vox");
     fs::create_symlink(fifo, dir.path / "tofifo.vox");
+    fs::create_symlink("loop.vox", dir.path / "loop.vox");
     // A node like /dev/null, where the process may make one.
     const fs::path device = dir.path / "null.vox";
     const bool hasdevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 
     const std::vector<std::string> before = dir.names();
     for (const char* name : {"fifo.vox", "socket.vox", "folder.vox", "tofolder.vox", "tofifo.vox",
-                             "null.vox"}) {
+                             "loop.vox", "null.vox"}) {
         if (std::string(name) == "null.vox" && !hasdevice)
             continue;
         EXPECT_THROW(cubrelwen::writebytes(dir.file(name), {1}), std::system_error) << name;
@@ -268,6 +288,27 @@ TEST(WriteBytes, PermissionsAsOpeningForWritingHasThem)
                                                    : std::vector<std::string>{})
             << c.what << ": no temporary file left";
     }
+}
+
+TEST(WriteBytes, AnotherUsersFileInAStickyFolderIsWrittenInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user";
+    const unprivileged user;
+    const fixtures::tempfolder dir;
+    // Like /tmp: anyone adds files, none replaces another's.
+    fs::permissions(dir.path, fs::perms::all | fs::perms::sticky_bit);
+    const std::string path = dir.file("robot.vox");
+    fixtures::writefile(path, "old content");
+    fs::permissions(fixtures::u8(path), fs::perms::all & ~(fs::perms::owner_exec |
+                                                           fs::perms::group_exec |
+                                                           fs::perms::others_exec));
+    EXPECT_EQ(user.write(path, {1, 2, 3}), "written");
+    EXPECT_EQ(fixtures::readfile(path), "\x01\x02\x03");
+    struct stat st {};
+    ASSERT_EQ(stat(fixtures::u8(path).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "still root's";
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"robot.vox"});
 }
 
 TEST(WriteBytes, RootReplacingAFileLeavesItItsOwner)
