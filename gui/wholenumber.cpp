@@ -1,37 +1,96 @@
 #include "wholenumber.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace cubrelwengui {
 
 namespace {
 
-bool isspace_ascii(char c)
+// The zero of every run of decimal digits (general category Nd) in Unicode
+// 15.0. Each run is ten consecutive code points, zero to nine.
+constexpr char32_t decimalzeros[] = {
+    0x0030,  0x0660,  0x06F0,  0x07C0,  0x0966,  0x09E6,  0x0A66,  0x0AE6,  0x0B66,  0x0BE6,
+    0x0C66,  0x0CE6,  0x0D66,  0x0DE6,  0x0E50,  0x0ED0,  0x0F20,  0x1040,  0x1090,  0x17E0,
+    0x1810,  0x1946,  0x19D0,  0x1A80,  0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,
+    0xA8D0,  0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,  0xFF10,  0x104A0, 0x10D30, 0x11066,
+    0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0, 0x11730, 0x118E0,
+    0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
+    0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0,
+};
+
+// Unicode's White_Space property.
+bool iswhitespace(char32_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// The digit's value, or -1 for a character that is no decimal digit.
+int decimalvalue(char32_t c)
+{
+    const char32_t* after = std::upper_bound(std::begin(decimalzeros), std::end(decimalzeros), c);
+    if (after == std::begin(decimalzeros))
+        return -1;
+    const char32_t zero = *(after - 1);
+    return c - zero < 10 ? static_cast<int>(c - zero) : -1;
+}
+
+[[noreturn]] void notanumber(std::string_view text)
+{
+    throw std::invalid_argument("not a whole number: \"" + std::string(text) + "\"");
+}
+
+// The code points of UTF-8 text; text that is no UTF-8 is no number either.
+std::vector<char32_t> codepoints(std::string_view text)
+{
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const std::size_t length =
+            b < 0x80 ? 1 : b >= 0xF8 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > text.size())
+            notanumber(text);
+        char32_t c = length == 1 ? b : b & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                notanumber(text);
+            c = c << 6 | (next & 0x3F);
+        }
+        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            notanumber(text);
+        points.push_back(c);
+        i += length;
+    }
+    return points;
 }
 
 } // namespace
 
 std::int64_t readwholenumber(std::string_view text)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isspace_ascii(text[begin]))
+    const std::vector<char32_t> points = codepoints(text);
+    auto begin = points.begin();
+    auto end = points.end();
+    while (begin != end && iswhitespace(*begin))
         ++begin;
-    while (end > begin && isspace_ascii(text[end - 1]))
+    while (end != begin && iswhitespace(*(end - 1)))
         --end;
-    std::string_view digits = text.substr(begin, end - begin);
 
     bool negative = false;
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
-        negative = digits[0] == '-';
-        digits.remove_prefix(1);
+    if (begin != end && (*begin == U'+' || *begin == U'-')) {
+        negative = *begin == U'-';
+        ++begin;
     }
-    if (digits.empty())
-        throw std::invalid_argument("not a whole number: \"" + std::string(text) + "\"");
+    if (begin == end)
+        notanumber(text);
 
     // Accumulate toward the sign's end of the range, so that the smallest
     // value, which has no positive twin, is reached exactly.
@@ -39,12 +98,12 @@ std::int64_t readwholenumber(std::string_view text)
     constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
     std::int64_t value = 0;
     bool saturated = false;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            throw std::invalid_argument("not a whole number: \"" + std::string(text) + "\"");
+    for (auto it = begin; it != end; ++it) {
+        const int digit = decimalvalue(*it);
+        if (digit < 0)
+            notanumber(text);
         if (saturated)
             continue;
-        const int digit = c - '0';
         if (negative) {
             if (value < (lowest + digit) / 10)
                 saturated = true, value = lowest;

@@ -6,10 +6,13 @@
 
 namespace cubrelwengui {
 
-// White space at both ends, an optional "+" or "-", then one or more ASCII
-// digits. Any number of digits is accepted: a value beyond the 64-bit range
-// saturates to its ends, which every caller treats alike. Other text fails
-// with std::invalid_argument.
+// UTF-8 text: white space at both ends (any Unicode white space, such as the
+// ideographic space an input method types), an optional "+" or "-", then one
+// or more decimal digits of any script (Unicode's Nd, full-width digits
+// included), each with its value. Any number of digits is accepted: a value
+// beyond the 64-bit range saturates to its ends, which every caller treats
+// alike. Other text (group separators, fractions, other numerals) fails with
+// std::invalid_argument.
 std::int64_t readwholenumber(std::string_view text);
 
 } // namespace cubrelwengui

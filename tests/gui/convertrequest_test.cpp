@@ -203,6 +203,8 @@ TEST_F(ConvertRequestTest, TheFieldsReachTheConverterAsTheyRead)
     const fieldcase cases[] = {
         {"12", "1", false, 12, 1, "as typed"},
         {" 12 ", "1", false, 12, 1, "blanks around the front width"},
+        {"\xef\xbc\x91\xef\xbc\x92\xe3\x80\x80", "\xef\xbc\x92", false, 12, 2,
+         "full-width digits and an ideographic space"},
         {"3", "1", false, 3, 1, "another front width, another model"},
         {"12", "", false, 12, 1, "an empty border width is 1"},
         {"12", "0", false, 12, 0, "0 passes"},

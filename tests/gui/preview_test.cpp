@@ -333,6 +333,7 @@ TEST_F(PreviewTest, GuideLinesOnA300By100PictureFollowTheWidthField)
         {"-10", {{-27, 825}}, "both off the canvas"},
         {"350", {{932, -134}}, "-133.33 truncates toward zero"},
         {" 12 ", {{31, 767}}, "blanks around a number"},
+        {"\xef\xbc\x91\xef\xbc\x92\xe3\x80\x80", {{31, 767}}, "full-width, as an input method types it"},
         {"", std::nullopt, "empty: nothing to draw"},
         {"   ", std::nullopt, "blanks only are no number"},
         {"1.5", std::nullopt, "no whole number"},
