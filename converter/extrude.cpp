@@ -36,9 +36,10 @@ grid makegrid(std::size_t xlen, std::size_t ylen, std::size_t zlen)
         xlen != 0 && ylen != 0 && zlen != 0 &&
         (ylen > maxgridcells / xlen || zlen > maxgridcells / (xlen * ylen));
     if (toolarge)
-        throw std::length_error("a grid of " + std::to_string(xlen) + " x " +
+        throw std::length_error("a model space of " + std::to_string(xlen) + " x " +
                                 std::to_string(ylen) + " x " + std::to_string(zlen) +
-                                " cells is more than " + std::to_string(maxgridcells));
+                                " cells (front width, height, depth) is more than the " +
+                                std::to_string(maxgridcells) + " a conversion may use");
     grid g;
     g.xlen = xlen;
     g.ylen = ylen;
@@ -56,15 +57,6 @@ void checkcovers(const grid& g, std::size_t xlen, std::size_t ylen, std::size_t 
                                 std::to_string(g.ylen) + " x " + std::to_string(g.zlen) +
                                 " cells read as " + std::to_string(xlen) + " x " +
                                 std::to_string(ylen) + " x " + std::to_string(zlen));
-}
-
-gridsize readsizes(const grid& g)
-{
-    if (g.zlen == 0)
-        throw std::out_of_range("the grid has no page 0 to read its sizes from");
-    if (g.ylen == 0)
-        throw std::out_of_range("the grid's page 0 has no row 0 to read its width from");
-    return {g.xlen, g.ylen, g.zlen};
 }
 
 grid img3di(const context& ctx, const view& img2d, std::size_t xlen, std::size_t ylen,

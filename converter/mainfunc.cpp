@@ -3,6 +3,8 @@
 #include "stages.hpp"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace cubrelwen {
@@ -27,11 +29,30 @@ view cut(const picture& pic, std::int64_t start, std::int64_t stop)
             static_cast<std::size_t>(last > first ? last - first : 0)};
 }
 
-// Values the call no longer reads go at once: the grids are large.
-template <typename T>
-void release(T& value)
+// "a front width of 300 leaves no right view in a picture 400 wide"
+std::string noview(std::int64_t w1, std::size_t imgw, const char* which)
 {
-    value = T{};
+    return "a front width of " + std::to_string(w1) + " leaves no " + which +
+           " view in a picture " + std::to_string(imgw) + " wide";
+}
+
+struct gridsize {
+    std::size_t xlen, ylen, zlen;
+};
+
+// The sizes come back from the front grid: its pages, the rows of page 0 and
+// the cells of their row 0. It has no page when the right view has no columns.
+gridsize readsizes(const grid& imgi3d, std::int64_t w1, std::size_t imgw)
+{
+    if (imgi3d.zlen == 0)
+        throw std::out_of_range(noview(w1, imgw, "right"));
+    return {imgi3d.xlen, imgi3d.ylen, imgi3d.zlen};
+}
+
+// Values the call no longer reads go at once: the grids are large.
+void release(grid& g)
+{
+    g = grid{};
 }
 
 } // namespace
@@ -51,24 +72,31 @@ std::string mainfunc(const std::string& picpath, const std::string& voxpath, std
     ctx.widthverge = d1;
     ctx.removehide = removehide;
 
-    picture imgbufpic = imgload(picpath);
+    std::size_t imgw = 0;
+    grid imgi3d, imgj3d, imgk3d;
+    gridsize size{};
+    {
+        // The picture lives as long as the views cut from it, to the end of this block.
+        const picture imgbufpic = imgload(picpath);
+        // The colour table covers the whole strip, before the cut.
+        ctx.table = getpalette(imgbufpic);
 
-    // The colour table covers the whole strip, before the cut.
-    colourtable table = getpalette(imgbufpic);
-    ctx.col = std::move(table.col);
-    ctx.colindex = std::move(table.colindex);
+        const views strip = cutstrip(imgbufpic, w1);
+        imgw = imgbufpic.w;
+        const std::size_t img1w = strip.front.width;
+        const std::size_t img1h = strip.front.rows();
+        const std::size_t img2w = strip.right.width;
 
-    const views strip = cutstrip(imgbufpic, w1);
-    const std::size_t img1w = strip.front.width;
-    const std::size_t img1h = strip.front.rows();
-    const std::size_t img2w = strip.right.width;
-
-    grid imgi3d = img3di(ctx, strip.front, img1w, img1h, img2w);
-    grid imgj3d = img3dj(ctx, strip.right, img1w, img1h, img2w);
-    const auto [xlen, ylen, zlen] = readsizes(imgi3d);
-    // The rear view is read with the front view's width.
-    grid imgk3d = img3dk(ctx, strip.rear, img1w, img1h, img2w);
-    release(imgbufpic); // the views are not read again
+        imgi3d = img3di(ctx, strip.front, img1w, img1h, img2w);
+        imgj3d = img3dj(ctx, strip.right, img1w, img1h, img2w);
+        size = readsizes(imgi3d, w1, imgw);
+        // The rear view is read with the front view's width, which a
+        // negative w1 leaves it without.
+        if (strip.rear.width < size.xlen)
+            throw std::out_of_range(noview(w1, imgw, "rear"));
+        imgk3d = img3dk(ctx, strip.rear, img1w, img1h, img2w);
+    }
+    const auto [xlen, ylen, zlen] = size;
 
     // Each combined grid is written over the grid it starts from.
     grid ck3dij = check3dij(ctx, std::move(imgi3d), imgj3d, xlen, ylen, zlen);
@@ -76,17 +104,19 @@ std::string mainfunc(const std::string& picpath, const std::string& voxpath, std
     grid ck3d = check3dijk(ctx, std::move(ck3dij), imgk3d, xlen, ylen, zlen);
     release(imgk3d);
 
-    voxresult made = voxmake(ctx, ck3d, xlen, ylen, zlen);
-    release(ck3d);
+    const voxresult made = voxmake(ctx, ck3d, xlen, ylen, zlen);
+    // Without a voxel the box keeps its start and no size fits the file.
+    if (made.numvoxels == 0)
+        throw std::range_error(xlen == 0 ? noview(w1, imgw, "front or rear")
+                                         : "no cell is solid in all three views");
     const std::int64_t sizex = made.maxx - made.minx + 1;
     const std::int64_t sizey = made.maxy - made.miny + 1;
     const std::int64_t sizez = made.maxz - made.minz + 1;
-    voxlist vtx = minusmin(std::move(made.vtx), made.minx, made.miny, made.minz);
-    const auto numvoxels = static_cast<std::int64_t>(vtx.size());
 
-    // Every byte is built, and the list let go, before the file is touched.
-    const std::vector<std::uint8_t> buf = voxbytes(ctx, vtx, numvoxels, sizex, sizey, sizez);
-    release(vtx);
+    // Every byte is built, and the grid let go, before the file is touched.
+    const std::vector<std::uint8_t> buf =
+        voxbytes(ctx, ck3d, xlen, ylen, zlen, made, sizex, sizey, sizez);
+    release(ck3d);
     writebytes(voxpath, buf);
     return voxpath;
 }

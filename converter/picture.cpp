@@ -94,8 +94,8 @@ colourtable getpalette(const picture& imgbufpic)
 
 std::uint8_t getcolindex(const context& ctx, rgba c)
 {
-    const auto found = ctx.col.find(packkey(c));
-    if (found == ctx.col.end())
+    const auto found = ctx.table.col.find(packkey(c));
+    if (found == ctx.table.col.end())
         throw std::out_of_range("colour not in the colour table");
     return found->second;
 }
@@ -109,17 +109,17 @@ rgba getrgba(const context& ctx, std::int64_t cid)
 {
     if (cid == 0)
         return {0, 0, 0, 0};
-    if (cid < 0 || static_cast<std::uint64_t>(cid) > ctx.colindex.size())
+    if (cid < 0 || static_cast<std::uint64_t>(cid) > ctx.table.colindex.size())
         throw std::out_of_range("colour index " + std::to_string(cid) + " beyond a table of " +
-                                std::to_string(ctx.colindex.size()) + " colours");
-    return ctx.colindex[static_cast<std::size_t>(cid - 1)];
+                                std::to_string(ctx.table.colindex.size()) + " colours");
+    return ctx.table.colindex[static_cast<std::size_t>(cid - 1)];
 }
 
 solidtable makesolidtable(const context& ctx)
 {
     solidtable t;
     for (std::size_t cid = 0; cid < 256; ++cid) {
-        if (cid > ctx.colindex.size())
+        if (cid > ctx.table.colindex.size())
             t.kind[cid] = 2;
         else
             t.kind[cid] = geta(ctx, static_cast<std::int64_t>(cid)) > ctx.limitalpha ? 1 : 0;

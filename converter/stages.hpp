@@ -39,13 +39,18 @@ inline std::uint32_t packkey(rgba c)
 
 using colourmap = std::unordered_map<std::uint32_t, std::uint8_t>; // packkey -> colour index
 
+// The colour table of one picture, as getpalette numbers it.
+struct colourtable {
+    colourmap col;                  // colour key -> colour index 1..n
+    std::vector<rgba> colindex;     // element k - 1: the key of colour index k
+};
+
 // The state one call of mainfunc shares with its helpers.
 struct context {
     std::int64_t widthverge = 1;    // border width, d1 as passed
     std::int64_t limitalpha = 31;   // a colour is solid when its alpha is above this
     bool removehide = false;        // drop cells whose six neighbours are all solid
-    colourmap col;                  // colour key -> colour index 1..n
-    std::vector<rgba> colindex;     // element k - 1: the key of colour index k
+    colourtable table;              // set once, by getpalette, before any lookup
 };
 
 // The loaded picture: h rows of w pixels, row 0 on top, 4 bytes R G B A each.
@@ -100,24 +105,11 @@ grid makegrid(std::size_t xlen, std::size_t ylen, std::size_t zlen);
 // otherwise g must cover them, or std::out_of_range.
 void checkcovers(const grid& g, std::size_t xlen, std::size_t ylen, std::size_t zlen);
 
-// The sizes of a grid as its levels give them back: pages, rows of page 0,
-// cells of row 0 of page 0. std::out_of_range when page 0 or its row 0 is missing.
-struct gridsize {
-    std::size_t xlen, ylen, zlen;
-};
-gridsize readsizes(const grid& g);
-
-// One voxel in the file's axes (z up). Coordinates stay well inside 32 bits,
-// since no grid holds more than 2^26 cells.
-struct voxel {
-    std::int32_t x, y, z;
-    std::uint8_t cid; // a solid colour index, never 0
-};
-using voxlist = std::vector<voxel>;
-
-// What voxmake gives: the voxels in scan order and their bounding box.
+// What voxmake finds in the model's grid: how many voxels it lists and their
+// bounding box, in the file's axes (z up). No list is made: voxbytes writes
+// each voxel straight into the file's bytes, once the box says it fits.
 struct voxresult {
-    voxlist vtx;
+    std::int64_t numvoxels;
     std::int64_t minx, miny, minz, maxx, maxy, maxz;
 };
 
@@ -134,10 +126,6 @@ struct solidtable {
 // Magick::Exception when its bytes are no allowed picture.
 picture imgload(const std::string& fname);
 
-struct colourtable {
-    colourmap col;
-    std::vector<rgba> colindex;
-};
 // Numbers the picture's colours by first appearance, top row first, each
 // row left to right. std::range_error beyond 255 colours.
 colourtable getpalette(const picture& imgbufpic);
@@ -206,37 +194,55 @@ grid check3dijk(const context& ctx, grid ary1, const grid& ary2, std::size_t xle
                 std::size_t ylen, std::size_t zlen);
 
 // ---- voxel list (voxlist.cpp)
+// The voxels are the solid cells of ck3d in scan order (z, then y, then x),
+// each at (x, zlen - 1 - z, ylen - 1 - y) with its colour index. With
+// removehide, a cell strictly inside the grid whose six neighbours are
+// solid is left out; the neighbours are read from ck3d, never changed.
 
-// Lists the solid cells of ck3d in scan order (z, then y, then x) as
-// (x, zlen - 1 - z, ylen - 1 - y, colour index), with their bounding box;
-// with no voxel the box stays at min 99999999, max 0. With removehide, a
-// cell strictly inside the grid whose six neighbours are solid is left out.
+// Counts the voxels and finds their bounding box. With no voxel the box
+// stays at its start: min 99999999, max 0.
 voxresult voxmake(const context& ctx, const grid& ck3d, std::size_t xlen, std::size_t ylen,
                   std::size_t zlen);
 
-// The list shifted so that each axis starts at 0; order kept. Taken by
-// value, so a caller may move its list in. std::range_error should a
-// coordinate leave the 32-bit range.
-voxlist minusmin(voxlist vtx, std::int64_t minx, std::int64_t miny, std::int64_t minz);
+// Appends the voxels to buf in scan order, each as its XYZI record (x, y, z,
+// colour index) shifted so that every axis starts at 0. The shift and the
+// records are one step: the box is known before any voxel is written, so no
+// list is made. minx, miny and minz must be voxmake's for this grid, and the
+// model at most 256 cells on each axis, so that every coordinate fits its byte.
+void minusmin(const context& ctx, std::vector<std::uint8_t>& buf, const grid& ck3d,
+              std::size_t xlen, std::size_t ylen, std::size_t zlen, std::int64_t minx,
+              std::int64_t miny, std::int64_t minz);
 
 // ---- VOX file (voxwrite.cpp)
 // These append to the byte sequence being built, so that the whole file
 // grows in one block reserved to its final size.
 
-// n in layout t: 'I' four bytes, least significant first; 'B' one byte.
-// std::range_error when n doesn't fit (a negative value never does),
-// std::invalid_argument for any other layout.
-void bytes16(std::vector<std::uint8_t>& buf, char t, std::int64_t n);
-// A chunk id.
-void tobary(std::vector<std::uint8_t>& buf, char c1, char c2, char c3, char c4);
-// A chunk header: the id, content size numb, children size 0.
-void tobary2(std::vector<std::uint8_t>& buf, std::int64_t numb, char c1, char c2, char c3,
-             char c4);
+// The two field layouts of the file.
+enum class layout {
+    I, // unsigned 32 bits, least significant byte first
+    B, // unsigned 8 bits
+};
+// n in layout t. std::range_error when n doesn't fit; a negative value never does.
+void bytes16(std::vector<std::uint8_t>& buf, layout t, std::int64_t n);
 
-// Every byte of the VOX file (version 150): MAIN with SIZE, XYZI and the
-// 256-entry RGBA palette filled from the colour table. std::range_error
-// when a size, a coordinate or a count doesn't fit its field.
-std::vector<std::uint8_t> voxbytes(const context& ctx, const voxlist& vtx, std::int64_t numvoxels,
+// A chunk id: four ASCII characters.
+struct chunkid {
+    char c1, c2, c3, c4;
+};
+void tobary(std::vector<std::uint8_t>& buf, chunkid id);
+// A chunk header: the id, content size numb, children size 0.
+void tobary2(std::vector<std::uint8_t>& buf, std::int64_t numb, chunkid id);
+
+// A VOX model holds at most this many cells along each axis: a coordinate is one byte.
+inline constexpr std::int64_t maxmodelsize = 256;
+
+// Every byte of the VOX file (version 150): MAIN with SIZE, XYZI with the
+// voxels of ck3d that voxmake counted in `made`, and the 256-entry RGBA
+// palette filled from the colour table. std::range_error, before anything
+// is allocated, when the model is larger than maxmodelsize on some axis,
+// and when a size doesn't fit its field, as for a model without voxels.
+std::vector<std::uint8_t> voxbytes(const context& ctx, const grid& ck3d, std::size_t xlen,
+                                   std::size_t ylen, std::size_t zlen, const voxresult& made,
                                    std::int64_t sizex, std::int64_t sizey, std::int64_t sizez);
 
 // ---- the file on disk (voxfile.cpp)

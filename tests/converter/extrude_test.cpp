@@ -74,9 +74,7 @@ struct Strip {
                 p.at(y, c) = {static_cast<std::uint8_t>(c * 30), static_cast<std::uint8_t>(y * 90),
                               0, static_cast<std::uint8_t>(c == 3 ? 10 : 255)};
         pic = fixtures::topicture(p);
-        const cubrelwen::colourtable table = cubrelwen::getpalette(pic);
-        ctx.col = table.col;
-        ctx.colindex = table.colindex;
+        ctx.table = cubrelwen::getpalette(pic);
     }
     static std::uint8_t index(std::size_t y, std::size_t column)
     {
@@ -117,10 +115,8 @@ TEST(Extrude, MirroredRearViewGivesTheFrontGrid)
     const pixels p = fixtures::frommap({"abc..cba", "t.a..a.t"},
                                        {{'a', a}, {'b', b}, {'c', c}, {'t', t}, {'.', {9, 9, 9, 255}}});
     cubrelwen::picture pic = fixtures::topicture(p);
-    const cubrelwen::colourtable table = cubrelwen::getpalette(pic);
     cubrelwen::context ctx;
-    ctx.col = table.col;
-    ctx.colindex = table.colindex;
+    ctx.table = cubrelwen::getpalette(pic);
     const cubrelwen::views v = cubrelwen::cutstrip(pic, 3);
     const grid front = cubrelwen::img3di(ctx, v.front, 3, 2, 2);
     const grid rear = cubrelwen::img3dk(ctx, v.rear, 3, 2, 2);
@@ -189,16 +185,6 @@ TEST(MakeGrid, RefusesMoreThan2To26Cells)
             EXPECT_EQ(g.cells.size(), c.xlen * c.ylen * c.zlen);
         }
     }
-}
-
-TEST(ReadSizes, NeedsPageZeroAndItsRowZero)
-{
-    EXPECT_THROW(cubrelwen::readsizes(cubrelwen::makegrid(2, 3, 0)), std::out_of_range);
-    EXPECT_THROW(cubrelwen::readsizes(cubrelwen::makegrid(2, 0, 3)), std::out_of_range);
-    const cubrelwen::gridsize s = cubrelwen::readsizes(cubrelwen::makegrid(0, 3, 4));
-    EXPECT_EQ(s.xlen, 0u);
-    EXPECT_EQ(s.ylen, 3u);
-    EXPECT_EQ(s.zlen, 4u);
 }
 
 } // namespace

@@ -134,8 +134,9 @@ inline cubrelwen::context withcolours(const std::vector<rgba>& colours, std::int
     ctx.widthverge = widthverge;
     ctx.removehide = removehide;
     for (const rgba& c : colours) {
-        ctx.colindex.push_back(c);
-        ctx.col[cubrelwen::packkey(c)] = static_cast<std::uint8_t>(ctx.colindex.size());
+        ctx.table.colindex.push_back(c);
+        ctx.table.col[cubrelwen::packkey(c)] =
+            static_cast<std::uint8_t>(ctx.table.colindex.size());
     }
     return ctx;
 }

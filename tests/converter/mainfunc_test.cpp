@@ -142,6 +142,7 @@ struct FailureCase {
     std::int64_t w1;
     bool (*expected)(const std::exception&);
     const char* kind;
+    const char* message; // words the message holds; none for the imaging library's own
 };
 
 void png(const fixtures::tempfolder& dir, const pixels& p)
@@ -149,45 +150,64 @@ void png(const fixtures::tempfolder& dir, const pixels& p)
     fixtures::writefile(dir.file("strip.png"), fixtures::encode(p));
 }
 
-TEST(MainFunc, EveryFailureLeavesTheOutputPathAlone)
+TEST(MainFunc, EveryFailureSaysWhatWentWrongAndLeavesTheOutputPathAlone)
 {
     const std::vector<FailureCase> cases = {
         {"no picture file", [](const fixtures::tempfolder&) {}, 2, is<std::system_error>,
-         "system_error"},
+         "system_error", "strip.png"},
         {"a folder as picture",
          [](const fixtures::tempfolder& d) { fs::create_directory(d.path / "strip.png"); }, 2,
-         is<std::system_error>, "system_error"},
+         is<std::system_error>, "system_error", "strip.png"},
         {"text, not a picture",
          [](const fixtures::tempfolder& d) { fixtures::writefile(d.file("strip.png"), "hello\n"); },
-         2, is<Magick::Exception>, "Magick::Exception"},
+         2, is<Magick::Exception>, "Magick::Exception", nullptr},
         {"an SVG named .png",
          [](const fixtures::tempfolder& d) {
              fixtures::writefile(d.file("strip.png"),
                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" "
                                  "height=\"2\"><rect width=\"7\" height=\"2\"/></svg>");
          },
-         2, is<Magick::Exception>, "Magick::Exception"},
+         2, is<Magick::Exception>, "Magick::Exception", nullptr},
         {"2 w1 = W: no right view", [](const fixtures::tempfolder& d) { png(d, pixels(6, 2)); }, 3,
-         is<std::out_of_range>, "out_of_range"},
+         is<std::out_of_range>, "out_of_range",
+         "a front width of 3 leaves no right view in a picture 6 wide"},
         {"w1 beyond W", [](const fixtures::tempfolder& d) { png(d, pixels(7, 2)); }, 9,
-         is<std::out_of_range>, "out_of_range"},
+         is<std::out_of_range>, "out_of_range",
+         "a front width of 9 leaves no right view in a picture 7 wide"},
         {"the largest w1", [](const fixtures::tempfolder& d) { png(d, pixels(7, 2)); }, int64max,
-         is<std::out_of_range>, "out_of_range"},
+         is<std::out_of_range>, "out_of_range",
+         "a front width of 9223372036854775807 leaves no right view in a picture 7 wide"},
         {"w1 = -1: no rear view", [](const fixtures::tempfolder& d) { png(d, pixels(7, 2)); }, -1,
-         is<std::out_of_range>, "out_of_range"},
+         is<std::out_of_range>, "out_of_range",
+         "a front width of -1 leaves no rear view in a picture 7 wide"},
+        {"w1 = 1 - W: a rear view of none", [](const fixtures::tempfolder& d) { png(d, pixels(7, 2)); },
+         -6, is<std::out_of_range>, "out_of_range",
+         "a front width of -6 leaves no rear view in a picture 7 wide"},
         {"w1 = 0: an empty model", [](const fixtures::tempfolder& d) { png(d, pixels(7, 2)); }, 0,
-         is<std::range_error>, "range_error"},
+         is<std::range_error>, "range_error",
+         "a front width of 0 leaves no front or rear view in a picture 7 wide"},
         {"w1 = -W: an empty model", [](const fixtures::tempfolder& d) { png(d, pixels(7, 2)); }, -7,
-         is<std::range_error>, "range_error"},
+         is<std::range_error>, "range_error",
+         "a front width of -7 leaves no front or rear view in a picture 7 wide"},
         {"the smallest w1", [](const fixtures::tempfolder& d) { png(d, pixels(7, 2)); }, int64min,
-         is<std::range_error>, "range_error"},
+         is<std::range_error>, "range_error",
+         "a front width of -9223372036854775808 leaves no front or rear view in a picture 7 wide"},
         {"every alpha 31: no voxel",
          [](const fixtures::tempfolder& d) { png(d, pixels(7, 2, {10, 10, 10, 31})); }, 2,
-         is<std::range_error>, "range_error"},
+         is<std::range_error>, "range_error", "no cell is solid in all three views"},
         {"a model 257 deep", [](const fixtures::tempfolder& d) { png(d, pixels(259, 1)); }, 1,
-         is<std::range_error>, "range_error"},
+         is<std::range_error>, "range_error",
+         "the model is 257 cells deep; at most 256 fit a VOX model"},
+        {"a model 257 wide", [](const fixtures::tempfolder& d) { png(d, pixels(515, 1)); }, 257,
+         is<std::range_error>, "range_error",
+         "the model is 257 cells wide; at most 256 fit a VOX model"},
+        {"a model 257 tall", [](const fixtures::tempfolder& d) { png(d, pixels(3, 257)); }, 1,
+         is<std::range_error>, "range_error",
+         "the model is 257 cells tall; at most 256 fit a VOX model"},
         {"grids beyond 2^26 cells", [](const fixtures::tempfolder& d) { png(d, pixels(2000, 255)); },
-         500, is<std::length_error>, "length_error"},
+         500, is<std::length_error>, "length_error",
+         "a model space of 500 x 255 x 1000 cells (front width, height, depth) is more than the "
+         "67108864 a conversion may use"},
     };
     for (const FailureCase& c : cases) {
         for (const bool existing : {false, true}) {
@@ -204,6 +224,10 @@ TEST(MainFunc, EveryFailureLeavesTheOutputPathAlone)
                 EXPECT_TRUE(c.expected(e))
                     << c.what << ": expected " << c.kind << ", got " << typeid(e).name() << " "
                     << e.what();
+                if (c.message) {
+                    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                        << c.what << ": \"" << e.what() << "\" lacks \"" << c.message << "\"";
+                }
             }
             EXPECT_EQ(dir.names(), before) << c.what;
             if (existing) {
