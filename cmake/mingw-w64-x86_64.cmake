@@ -33,14 +33,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(ENV{PKG_CONFIG_LIBDIR} ${CUBRELWEN_WINPREFIX}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
-# ImageMagick and the image libraries are static: their private libraries
-# belong on the link line.
-set(PKG_CONFIG_ARGN --static)
-
-# One executable without the MinGW runtime DLLs: libgcc, libstdc++ and
-# winpthread linked in. Tcl and Tk stay DLLs, linked through their import
-# libraries by full path.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Test programs run under Wine, in the Wine prefix of the test run; the
 # Tcl/Tk DLLs are found in the third-party prefix.
