@@ -53,7 +53,7 @@ void convertvox(guistate& state)
     // Nothing else is read before the front width has passed its check.
     const std::int64_t w1 = readfield(interp, ".txtbox1w1", 0);
     if (w1 > 255) {
-        showinfo(interp, "error", "image front width over. >255");
+        showinfo(state, "error", "image front width over. >255");
         return;
     }
     const std::string fname1 = entrytext(interp, ".txtbox1");
@@ -68,7 +68,7 @@ void convertvox(guistate& state)
         voxpath = outputpath(dirname, picname1);
         if (!entryexists(voxpath))
             break;
-        const std::string confirm = askyesnocancel(interp, "waring", "overwrite? " + voxpath);
+        const std::string confirm = askyesnocancel(state, "waring", "overwrite? " + voxpath);
         if (confirm == "yes")
             break;
         if (confirm != "no")
@@ -80,7 +80,7 @@ void convertvox(guistate& state)
 
     const std::string& picpath = fname1;
     voxpath = cubrelwen::mainfunc(picpath, voxpath, w1, d1, removehide);
-    showinfo(interp, "convert", "done " + voxpath);
+    showinfo(state, "convert", "done " + voxpath);
 }
 
 } // namespace cubrelwengui

@@ -72,11 +72,11 @@ std::optional<previewload> reload1(guistate& state)
     const std::size_t width = header.columns();
     const std::size_t height = header.rows();
     if (width > largestwidth) {
-        showinfo(state.interp, "error", "image width over. >765");
+        showinfo(state, "error", "image width over. >765");
         return std::nullopt;
     }
     if (height > largestheight) {
-        showinfo(state.interp, "error", "image height over. >255");
+        showinfo(state, "error", "image height over. >255");
         return std::nullopt;
     }
     if (width == 0 || height == 0)

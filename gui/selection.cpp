@@ -1,6 +1,7 @@
 #include "selection.hpp"
 
 #include "droppedname.hpp"
+#include "messagebox.hpp"
 #include "pathrules.hpp"
 #include "preview.hpp"
 #include "tclbridge.hpp"
@@ -48,8 +49,7 @@ void drop1(guistate& state, const std::string& data)
 
 void filedlg1(guistate& state)
 {
-    const std::string fname =
-        callcommand(state.interp, {"tk_getOpenFile", "-filetypes", ftype, "-initialdir", state.dir1});
+    const std::string fname = askopenfile(state, ftype, state.dir1);
     if (fname.empty())
         return;
     takepath(state, fname);

@@ -30,9 +30,21 @@ const handlercommand handlers[] = {
              throw std::invalid_argument("expects the dropped data as one word");
          drop1(state, args[0]);
      }},
-    {"filedlg1", [](guistate& state, const words&) { filedlg1(state); }},
-    {"reloadfunc1", [](guistate& state, const words&) { reloadfunc1(state); }},
-    {"convertvox", [](guistate& state, const words&) { convertvox(state); }},
+    {"filedlg1",
+     [](guistate& state, const words&) {
+         state.boxshown = false;
+         filedlg1(state);
+     }},
+    {"reloadfunc1",
+     [](guistate& state, const words&) {
+         state.boxshown = false;
+         reloadfunc1(state);
+     }},
+    {"convertvox",
+     [](guistate& state, const words&) {
+         state.boxshown = false;
+         convertvox(state);
+     }},
     {"setwidth1", [](guistate& state, const words&) { setwidth1(state); }},
 };
 
@@ -44,6 +56,8 @@ void makehandlers(guistate& state)
                           run(state, args);
                           return std::string();
                       });
+    createcommand(state.interp, "releasetaken",
+                  [&state](const words&) { return std::string(state.boxshown ? "1" : "0"); });
 }
 
 void place(Tcl_Interp* interp, const std::string& widget, int x, int y)
@@ -51,8 +65,17 @@ void place(Tcl_Interp* interp, const std::string& widget, int x, int y)
     callcommand(interp, {"place", widget, "-x", std::to_string(x), "-y", std::to_string(y)});
 }
 
-// The widget's own binding runs before its class's, so a button's handler runs
-// at the press and an entry's before the entry takes the key.
+// A button's handler runs at the press, before Tk's own press behaviour,
+// which draws the button sunken until the release. A box or dialog that the
+// handler showed has taken that release, so the button would stay sunken:
+// Tk's press behaviour is then skipped.
+void bindpress(Tcl_Interp* interp, const std::string& button, const std::string& handler)
+{
+    callcommand(interp, {"bind", button, "<Button-1>", handler + "\nif {[releasetaken]} break"});
+}
+
+// The widget's own binding runs before its class's, so an entry's handler
+// runs before the entry takes the key.
 void bindevent(Tcl_Interp* interp, const std::string& widget, const std::string& event,
                const std::string& script)
 {
@@ -74,11 +97,11 @@ void makewidgets(Tcl_Interp* interp)
 
     callcommand(interp, {"button", ".btnfile1", "-text", "...", "-width", "4"});
     place(interp, ".btnfile1", 770, 20);
-    bindevent(interp, ".btnfile1", "<Button-1>", "filedlg1");
+    bindpress(interp, ".btnfile1", "filedlg1");
 
     callcommand(interp, {"button", ".btnreload1", "-text", "reload", "-width", "7"});
     place(interp, ".btnreload1", 880, 20);
-    bindevent(interp, ".btnreload1", "<Button-1>", "reloadfunc1");
+    bindpress(interp, ".btnreload1", "reloadfunc1");
 
     callcommand(interp, {"labelframe", ".labelframe", "-labelanchor", "n", "-width", "760",
                          "-height", "90"});
@@ -93,7 +116,7 @@ void makewidgets(Tcl_Interp* interp)
 
     callcommand(interp, {"button", ".btnrun", "-text", "convert vox file"});
     place(interp, ".btnrun", 540, 110);
-    bindevent(interp, ".btnrun", "<Button-1>", "convertvox");
+    bindpress(interp, ".btnrun", "convertvox");
 
     callcommand(interp, {"label", ".lbl1", "-text", "width1", "-justify", "right", "-width", "10"});
     place(interp, ".lbl1", 50, 220);

@@ -1,9 +1,12 @@
 // Real events reach the handlers: mouse button 1 on the buttons, key presses
 // in the width field, and file drops through tkdnd.
+#include "../converter/fixtures.hpp"
 #include "guiharness.hpp"
+#include "window.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,11 +27,12 @@ TEST_F(BindingsTest, EachButtonRunsItsHandlerAtThePressOfButtonOneOnly)
     struct buttoncase {
         const char* button;
         const char* handler;
+        bool showsbox;  // with the fields empty
     };
     const buttoncase cases[] = {
-        {".btnfile1", "filedlg1"},
-        {".btnreload1", "reloadfunc1"},
-        {".btnrun", "convertvox"},
+        {".btnfile1", "filedlg1", true},
+        {".btnreload1", "reloadfunc1", false},
+        {".btnrun", "convertvox", false},
     };
     std::vector<const std::vector<commandcall>*> handlers;
     for (const buttoncase& c : cases)
@@ -47,11 +51,12 @@ TEST_F(BindingsTest, EachButtonRunsItsHandlerAtThePressOfButtonOneOnly)
         release(button, 1);
         EXPECT_EQ(runs.size(), 1u) << button << ": released after leaving";
 
+        // Tk's own press behaviour goes on unless a box took the release.
         mouse(button, "<Enter>");
         press(button, 1);
         release(button, 1);
-        EXPECT_EQ(invokes(widget), 1u) << button << ": a release over it invokes it";
-        EXPECT_EQ(runs.size(), 2u) << button << ": but only the press runs the handler";
+        EXPECT_EQ(invokes(widget), cases[i].showsbox ? 0u : 1u) << button << ": a release over it";
+        EXPECT_EQ(runs.size(), 2u) << button << ": only the press runs the handler";
 
         press(button, 3);
         release(button, 3);
@@ -63,7 +68,7 @@ TEST_F(BindingsTest, EachButtonRunsItsHandlerAtThePressOfButtonOneOnly)
         // The keyboard invokes a button 100 ms after the key, to show it pressed.
         call({"after", "150"});
         update();
-        EXPECT_EQ(invokes(widget), 2u) << button << ": Space invokes it";
+        EXPECT_EQ(invokes(widget), cases[i].showsbox ? 1u : 2u) << button << ": Space invokes it";
         EXPECT_EQ(runs.size(), 2u) << button << ": Space";
 
         for (std::size_t j = 0; j < std::size(cases); ++j) {
@@ -73,6 +78,73 @@ TEST_F(BindingsTest, EachButtonRunsItsHandlerAtThePressOfButtonOneOnly)
             }
         }
     }
+}
+
+TEST_F(BindingsTest, AButtonWhoseHandlerShowedABoxLooksAsBeforeOnceItReturns)
+{
+    const fixtures::tempfolder folder;
+    const std::string wide = folder.file("wide.png");
+    fixtures::writefile(wide, fixtures::encode(fixtures::pixels(800, 10)));
+    const std::string notpicture = folder.file("robot.png");
+    fixtures::writefile(notpicture, "not a picture\n");
+    fixtures::writefile(folder.file("robot.vox"), "an older model");
+
+    struct presscase {
+        const char* button;
+        std::function<void()> prepare;
+        std::size_t boxes;  // shown by the handler, each taking the release
+        const char* why;
+    };
+    const presscase cases[] = {
+        {".btnrun", [this] { cubrelwengui::settext(interp, ".txtbox1w1", "256"); }, 1,
+         "the front width's box"},
+        {".btnrun",
+         [&] {
+             cubrelwengui::settext(interp, ".txtbox1w1", "12");
+             cubrelwengui::settext(interp, ".txtbox1", notpicture);
+             messageboxanswers = {"yes"};
+         },
+         1, "the overwrite question, then a failed conversion"},
+        {".btnreload1", [&] { cubrelwengui::settext(interp, ".txtbox1", wide); }, 1,
+         "the picture's width box"},
+        {".btnfile1", [] {}, 1, "the open dialog, cancelled"},
+        {".btnreload1", [&] { cubrelwengui::settext(interp, ".txtbox1", folder.file("none.png")); }, 0,
+         "no box: the release is the button's own"},
+    };
+    testing::internal::CaptureStderr();
+    for (const presscase& c : cases) {
+        cubrelwengui::settext(interp, ".txtbox1w1", "");
+        c.prepare();
+        dialogs.clear();
+        mouse(c.button, "<Enter>");
+        press(c.button, 1);
+        update();
+        ASSERT_EQ(dialogs.size(), c.boxes) << c.why;
+        if (c.boxes > 0) {
+            // The box had the release: none comes to the button.
+            EXPECT_EQ(call({c.button, "cget", "-relief"}), "raised") << c.why;
+        } else {
+            EXPECT_EQ(call({c.button, "cget", "-relief"}), "sunken") << c.why << ": while held";
+            release(c.button, 1);
+            EXPECT_EQ(call({c.button, "cget", "-relief"}), "raised") << c.why << ": released";
+        }
+        mouse(c.button, "<Leave>");
+        EXPECT_EQ(call({c.button, "cget", "-state"}), "normal") << c.why;
+
+        // The next press looks pressed while it is held.
+        cubrelwengui::settext(interp, ".txtbox1", "");
+        cubrelwengui::settext(interp, ".txtbox1w1", "");
+        openfileanswers.clear();
+        if (std::string(c.button) != ".btnfile1") {
+            mouse(c.button, "<Enter>");
+            press(c.button, 1);
+            EXPECT_EQ(call({c.button, "cget", "-relief"}), "sunken") << c.why << ": the next press";
+            release(c.button, 1);
+            EXPECT_EQ(call({c.button, "cget", "-relief"}), "raised") << c.why << ": the next press";
+            mouse(c.button, "<Leave>");
+        }
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(BindingsTest, WidthFieldRunsItsHandlerBeforeTheFieldTakesTheKey)
