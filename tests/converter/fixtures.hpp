@@ -92,15 +92,37 @@ inline pixels frommap(const std::vector<std::string>& rows, const std::map<char,
     return p;
 }
 
-inline std::string encode(const pixels& p, const char* format = "PNG")
+inline std::string bytesof(const Magick::Blob& blob)
+{
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+// The pixels in a format, the picture first adjusted as the case needs
+// (its type, depth, page ...).
+template <class Adjust>
+std::string encodewith(const pixels& p, const char* format, Adjust adjust)
 {
     // The fixtures are written under the same policy as the tool reads them.
     cubrelwen::setupimaging();
     Magick::Image image(p.w, p.h, "RGBA", Magick::CharPixel, p.px.data());
+    adjust(image);
     image.magick(format);
     Magick::Blob blob;
     image.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
+    return bytesof(blob);
+}
+
+inline std::string encode(const pixels& p, const char* format = "PNG")
+{
+    return encodewith(p, format, [](Magick::Image&) {});
+}
+
+// What a decoded picture holds, pixel by pixel.
+inline pixels pixelsof(Magick::Image image)
+{
+    pixels p(image.columns(), image.rows());
+    image.write(0, 0, p.w, p.h, "RGBA", Magick::CharPixel, p.px.data());
+    return p;
 }
 
 inline void writefile(const std::string& path, const std::string& bytes)
