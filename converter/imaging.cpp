@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -45,6 +46,24 @@ void setupimaging()
 
 namespace {
 
+struct infodeleter {
+    void operator()(MagickCore::ImageInfo* info) const { MagickCore::DestroyImageInfo(info); }
+};
+struct exceptiondeleter {
+    void operator()(MagickCore::ExceptionInfo* e) const { MagickCore::DestroyExceptionInfo(e); }
+};
+struct listdeleter {
+    void operator()(MagickCore::Image* list) const { MagickCore::DestroyImageList(list); }
+};
+using infoptr = std::unique_ptr<MagickCore::ImageInfo, infodeleter>;
+using exceptionptr = std::unique_ptr<MagickCore::ExceptionInfo, exceptiondeleter>;
+using imageptr = std::unique_ptr<MagickCore::Image, listdeleter>;
+
+exceptionptr newexception()
+{
+    return exceptionptr(MagickCore::AcquireExceptionInfo());
+}
+
 // ImageMagick recognises most formats by their first bytes, but not ICO.
 bool looksico(const void* data, std::size_t size)
 {
@@ -52,14 +71,85 @@ bool looksico(const void* data, std::size_t size)
     return size >= sizeof header && std::memcmp(data, header, sizeof header) == 0;
 }
 
-Magick::Image makeimage(const void* data, std::size_t size)
+// The first frame only, as the picture.
+infoptr readinfo(bool icon)
+{
+    infoptr info(MagickCore::AcquireImageInfo());
+    if (icon)
+        std::strcpy(info->magick, "ICO");
+    info->scene = 0;
+    info->number_scenes = 1;
+    return info;
+}
+
+std::string exceptiontext(const MagickCore::ExceptionInfo& e)
+{
+    std::string text = e.reason != nullptr ? e.reason : "the picture is corrupt";
+    if (e.description != nullptr && *e.description != '\0')
+        text += std::string(" (") + e.description + ")";
+    return text;
+}
+
+// Throws what the library recorded. Magick++ destroys the record it throws
+// from, so it gets a copy: the record may be part of an image.
+[[noreturn]] void throwrecorded(const MagickCore::ExceptionInfo* recorded)
+{
+    exceptionptr copy = newexception();
+    MagickCore::InheritException(copy.get(), recorded);
+    if (copy->severity != MagickCore::UndefinedException)
+        Magick::throwException(copy.release(), false);
+    throw Magick::ErrorCorruptImage("the imaging library failed without saying why");
+}
+
+// Errors fail the decode, and so does a warning that the picture is corrupt:
+// its pixels are missing or made up then. Other warnings (a colour profile
+// known to be wrong, say) leave the pixels whole and pass.
+void failonerror(const MagickCore::ExceptionInfo* recorded)
+{
+    if (recorded->severity >= MagickCore::ErrorException)
+        throwrecorded(recorded);
+    auto* entries = static_cast<MagickCore::LinkedListInfo*>(recorded->exceptions);
+    if (entries == nullptr)
+        return;
+    MagickCore::ResetLinkedListIterator(entries);
+    while (const auto* e = static_cast<const MagickCore::ExceptionInfo*>(
+               MagickCore::GetNextValueInLinkedList(entries)))
+        if (e->severity == MagickCore::CorruptImageWarning)
+            throw Magick::ErrorCorruptImage(exceptiontext(*e));
+}
+
+// The first frame, should the reader have read more.
+imageptr takeframe(imageptr list)
+{
+    MagickCore::Image* chosen = list.get();
+    list.release();
+    MagickCore::Image* rest = chosen;
+    imageptr taken(MagickCore::RemoveImageFromList(&rest));
+    const imageptr others(rest != nullptr ? MagickCore::GetFirstImageInList(rest) : nullptr);
+    return taken;
+}
+
+Magick::Image readpicture(const void* data, std::size_t size, bool pingonly)
 {
     setupimaging();
-    Magick::Image image;
-    // Only errors fail a decode; a warning (a wrong colour profile, say) does not.
+    const bool icon = looksico(data, size);
+    const infoptr info = readinfo(icon);
+    const exceptionptr exception = newexception();
+    imageptr list(pingonly ? MagickCore::PingBlob(info.get(), data, size, exception.get())
+                           : MagickCore::BlobToImage(info.get(), data, size, exception.get()));
+    failonerror(exception.get());
+    // A reader can give up without a word: the PNG reader on a picture short
+    // of rows or wider than the library's limits, say.
+    if (list == nullptr)
+        throw Magick::ErrorCorruptImage("no picture could be decoded from these bytes");
+    imageptr picture = takeframe(std::move(list));
+    // Readers record some of what they find on the image itself.
+    failonerror(&picture->exception);
+    if (picture->columns == 0 || picture->rows == 0)
+        throw Magick::ErrorCorruptImage("the picture has no pixels");
+    Magick::Image image(picture.release());
+    // Later work on the picture fails on errors only, as its decode does.
     image.quiet(true);
-    if (looksico(data, size))
-        image.magick("ICO");
     return image;
 }
 
@@ -86,16 +176,12 @@ std::string readfilebytes(const std::string& path)
 
 Magick::Image decodepicture(const void* data, std::size_t size)
 {
-    Magick::Image image = makeimage(data, size);
-    image.read(Magick::Blob(data, size));
-    return image;
+    return readpicture(data, size, false);
 }
 
 Magick::Image pingpicture(const void* data, std::size_t size)
 {
-    Magick::Image image = makeimage(data, size);
-    image.ping(Magick::Blob(data, size));
-    return image;
+    return readpicture(data, size, true);
 }
 
 } // namespace cubrelwen

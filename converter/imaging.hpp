@@ -26,7 +26,8 @@ void setupimaging();
 std::string readfilebytes(const std::string& path);
 
 // Decodes a picture from memory; the format comes from the bytes alone.
-// Fails with Magick::Exception when the bytes are no allowed picture.
+// Fails with Magick::Exception when the bytes are no allowed picture, when
+// the library finds it damaged or incomplete, or cannot hold it.
 Magick::Image decodepicture(const void* data, std::size_t size);
 
 // Reads only the size and format of a picture in memory, decoding no pixels.
