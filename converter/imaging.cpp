@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 namespace cubrelwen {
 
@@ -129,6 +130,62 @@ imageptr takeframe(imageptr list)
     return taken;
 }
 
+// The pixel pass below relies on 16-bit samples.
+static_assert(std::is_same_v<MagickCore::Quantum, unsigned short>,
+              "the imaging library must keep 16-bit samples (Q16 without HDRI)");
+
+// The library's opacity is 65535 less alpha.
+constexpr MagickCore::Quantum opaqueopacity = 0;
+constexpr MagickCore::Quantum transparentopacity = 65535;
+
+// A sample cut to 8 bits by keeping its high byte, held as an 8-bit read
+// holds it. Export to bytes would round instead: 0x1FFF to 32, not 31.
+MagickCore::Quantum highbyte(MagickCore::Quantum q)
+{
+    return static_cast<MagickCore::Quantum>((q >> 8) * 257);
+}
+
+void eightbit(MagickCore::PixelPacket& p, bool opaque)
+{
+    p.red = highbyte(p.red);
+    p.green = highbyte(p.green);
+    p.blue = highbyte(p.blue);
+    // The high byte of 65535 less alpha is 255 less alpha's high byte.
+    p.opacity = opaque ? opaqueopacity : highbyte(p.opacity);
+}
+
+// Every sample to 8 bits, and a picture without alpha made opaque: the
+// library leaves that channel undefined then, palette pictures above all.
+void eightbitpixels(MagickCore::Image* image)
+{
+    const bool opaque = image->matte == MagickCore::MagickFalse;
+    // A reader of 8-bit samples leaves nothing to cut.
+    if (!opaque && image->depth <= 8)
+        return;
+    // In a CMYK picture the index channel holds black; otherwise palette indexes.
+    const bool black = image->colorspace == MagickCore::CMYKColorspace;
+    const exceptionptr exception = newexception();
+    const std::size_t w = image->columns;
+    for (std::size_t y = 0; y < image->rows; ++y) {
+        MagickCore::PixelPacket* row =
+            MagickCore::GetAuthenticPixels(image, 0, static_cast<ssize_t>(y), w, 1, exception.get());
+        if (row == nullptr)
+            throwrecorded(exception.get());
+        MagickCore::IndexPacket* k = black ? MagickCore::GetAuthenticIndexQueue(image) : nullptr;
+        for (std::size_t x = 0; x < w; ++x)
+            eightbit(row[x], opaque);
+        if (k != nullptr)
+            for (std::size_t x = 0; x < w; ++x)
+                k[x] = highbyte(k[x]);
+        if (MagickCore::SyncAuthenticPixels(image, exception.get()) == MagickCore::MagickFalse)
+            throwrecorded(exception.get());
+    }
+    // The palette too, which the library may copy back onto the pixels.
+    if (image->storage_class == MagickCore::PseudoClass)
+        for (std::size_t i = 0; i < image->colors; ++i)
+            eightbit(image->colormap[i], opaque);
+}
+
 Magick::Image readpicture(const void* data, std::size_t size, bool pingonly)
 {
     setupimaging();
@@ -147,6 +204,8 @@ Magick::Image readpicture(const void* data, std::size_t size, bool pingonly)
     failonerror(&picture->exception);
     if (picture->columns == 0 || picture->rows == 0)
         throw Magick::ErrorCorruptImage("the picture has no pixels");
+    if (!pingonly)
+        eightbitpixels(picture.get());
     Magick::Image image(picture.release());
     // Later work on the picture fails on errors only, as its decode does.
     image.quiet(true);

@@ -26,6 +26,8 @@ void setupimaging();
 std::string readfilebytes(const std::string& path);
 
 // Decodes a picture from memory; the format comes from the bytes alone.
+// Samples are cut to 8 bits by their high byte, and a picture without
+// alpha is opaque.
 // Fails with Magick::Exception when the bytes are no allowed picture, when
 // the library finds it damaged or incomplete, or cannot hold it.
 Magick::Image decodepicture(const void* data, std::size_t size);

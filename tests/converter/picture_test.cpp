@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -101,6 +102,116 @@ TEST(ImgLoad, PicturesWithoutAlphaComeOutOpaque)
     }
     // A lossless one also keeps the colours as they were.
     EXPECT_EQ(load(dir, p, "PPM").bytes, fixtures::topicture(p).bytes);
+}
+
+// A 32-bit BMP without alpha: the fourth byte of each pixel is padding, here 0.
+std::string paddedbmp(const pixels& p)
+{
+    std::string b;
+    const auto le = [&b](std::uint32_t v, int n) {
+        for (int k = 0; k < n; ++k)
+            b += static_cast<char>(v >> 8 * k);
+    };
+    const auto data = static_cast<std::uint32_t>(p.w * p.h * 4);
+    b += "BM";
+    le(54 + data, 4);
+    le(0, 4);
+    le(54, 4);
+    le(40, 4);                               // header size
+    le(static_cast<std::uint32_t>(p.w), 4);
+    le(static_cast<std::uint32_t>(p.h), 4);  // positive: bottom row first
+    le(1, 2);                                // planes
+    le(32, 2);                               // bits per pixel
+    le(0, 4);                                // no compression, no bit fields
+    le(data, 4);
+    le(2835, 4);
+    le(2835, 4);
+    le(0, 4);
+    le(0, 4);
+    for (std::size_t y = p.h; y-- > 0;)
+        for (std::size_t x = 0; x < p.w; ++x) {
+            const rgba c = p.at(y, x);
+            b += {static_cast<char>(c.b), static_cast<char>(c.g), static_cast<char>(c.r), '\0'};
+        }
+    return b;
+}
+
+TEST(ImgLoad, BmpsWithoutAlphaComeOutOpaqueInTheirColours)
+{
+    // 9 x 3, with as many colours as the palette's bits allow.
+    const auto strip = [](std::size_t colours) {
+        pixels p(9, 3);
+        for (std::size_t k = 0; k < p.px.size(); ++k) {
+            const std::size_t c = k % colours;
+            p.px[k] = {static_cast<std::uint8_t>(c * 9), static_cast<std::uint8_t>(200 - c * 5),
+                       static_cast<std::uint8_t>(c % 3 * 100), 255};
+        }
+        return p;
+    };
+    const auto palette = [](Magick::CompressionType compression) {
+        return [compression](Magick::Image& image) {
+            image.matte(false);
+            image.type(Magick::PaletteType);
+            image.compressType(compression);
+        };
+    };
+    struct Case {
+        const char* what;
+        pixels p;
+        std::string bytes;
+    };
+    const pixels two = strip(2), sixteen = strip(16), many = strip(27);
+    const Case cases[] = {
+        {"1-bit palette", two, fixtures::encodewith(two, "BMP3", palette(Magick::NoCompression))},
+        {"4-bit palette", sixteen,
+         fixtures::encodewith(sixteen, "BMP3", palette(Magick::NoCompression))},
+        {"8-bit palette", many, fixtures::encodewith(many, "BMP3", palette(Magick::NoCompression))},
+        {"8-bit palette, run-length coded", many,
+         fixtures::encodewith(many, "BMP3", palette(Magick::RLECompression))},
+        {"OS/2 palette", many, fixtures::encodewith(many, "BMP2", palette(Magick::NoCompression))},
+        {"32 bits, the fourth padding", many, paddedbmp(many)},
+    };
+    const fixtures::tempfolder dir;
+    for (const Case& c : cases) {
+        fixtures::writefile(dir.file("strip.bmp"), c.bytes);
+        EXPECT_EQ(cubrelwen::imgload(dir.file("strip.bmp")).bytes, fixtures::topicture(c.p).bytes)
+            << c.what;
+    }
+}
+
+TEST(ImgLoad, SixteenBitSamplesKeepTheirHighByte)
+{
+    struct Case {
+        std::uint16_t sample;
+        std::uint8_t expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0x1FFF, 31, "as alpha: empty, where rounding gives a solid 32"},
+        {0x2000, 32, "as alpha: the first solid value"},
+        {0x00FF, 0, "rounding gives 1"},
+        {0xFF00, 255, "rounding gives 254"},
+        {0x8080, 128, ""},
+        {0xFFFF, 255, ""},
+    };
+    // One pixel per case, the sample in every channel.
+    std::vector<std::uint16_t> samples;
+    for (const Case& c : cases)
+        samples.insert(samples.end(), 4, c.sample);
+    cubrelwen::setupimaging();
+    Magick::Image image(std::size(cases), 1, "RGBA", Magick::ShortPixel, samples.data());
+    image.depth(16);
+    image.magick("PNG");
+    Magick::Blob blob;
+    image.write(&blob);
+    const fixtures::tempfolder dir;
+    fixtures::writefile(dir.file("deep.png"), fixtures::bytesof(blob));
+    const cubrelwen::picture pic = cubrelwen::imgload(dir.file("deep.png"));
+    ASSERT_EQ(pic.w, std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(pixelof(pic, 0, k), (rgba{cases[k].expected, cases[k].expected,
+                                            cases[k].expected, cases[k].expected}))
+            << std::hex << cases[k].sample << ": " << cases[k].why;
 }
 
 TEST(ImgLoad, GreyPicturesGiveGreyRgb)
