@@ -1,12 +1,14 @@
 #include "imaging.hpp"
 #include "utf8path.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 
@@ -72,14 +74,17 @@ bool looksico(const void* data, std::size_t size)
     return size >= sizeof header && std::memcmp(data, header, sizeof header) == 0;
 }
 
-// The first frame only, as the picture.
+// An icon is read whole, to find its largest entry; anything else for its
+// first frame only.
 infoptr readinfo(bool icon)
 {
     infoptr info(MagickCore::AcquireImageInfo());
-    if (icon)
+    if (icon) {
         std::strcpy(info->magick, "ICO");
-    info->scene = 0;
-    info->number_scenes = 1;
+    } else {
+        info->scene = 0;
+        info->number_scenes = 1;
+    }
     return info;
 }
 
@@ -119,10 +124,14 @@ void failonerror(const MagickCore::ExceptionInfo* recorded)
             throw Magick::ErrorCorruptImage(exceptiontext(*e));
 }
 
-// The first frame, should the reader have read more.
-imageptr takeframe(imageptr list)
+// The icon's largest entry (the first of equally large ones), or the only frame read.
+imageptr takeframe(imageptr list, bool icon)
 {
     MagickCore::Image* chosen = list.get();
+    if (icon)
+        for (MagickCore::Image* f = chosen; f != nullptr; f = MagickCore::GetNextImageInList(f))
+            if (f->columns * f->rows > chosen->columns * chosen->rows)
+                chosen = f;
     list.release();
     MagickCore::Image* rest = chosen;
     imageptr taken(MagickCore::RemoveImageFromList(&rest));
@@ -186,6 +195,46 @@ void eightbitpixels(MagickCore::Image* image)
             eightbit(image->colormap[i], opaque);
 }
 
+// A GIF's first frame may cover only part of its canvas. The picture is the
+// canvas, transparent where the frame leaves it, in the frame's transparent
+// colour when it has one.
+imageptr oncanvas(imageptr frame, bool pingonly)
+{
+    MagickCore::Image* f = frame.get();
+    const MagickCore::RectangleInfo page = f->page;
+    const std::size_t w = std::max<std::size_t>(page.width, page.x + f->columns);
+    const std::size_t h = std::max<std::size_t>(page.height, page.y + f->rows);
+    if (w == f->columns && h == f->rows)
+        return frame;
+    if (pingonly) {
+        f->columns = w;
+        f->rows = h;
+        f->page = MagickCore::RectangleInfo{};
+        return frame;
+    }
+    f->background_color = MagickCore::PixelPacket{};
+    f->background_color.opacity = transparentopacity;
+    if (f->storage_class == MagickCore::PseudoClass)
+        for (std::size_t i = 0; i < f->colors; ++i)
+            if (f->colormap[i].opacity == transparentopacity) {
+                f->background_color = f->colormap[i];
+                break;
+            }
+    // Copied, not blended: the frame's own pixels stay as they are.
+    f->compose = MagickCore::CopyCompositeOp;
+    MagickCore::RectangleInfo canvas{};
+    canvas.width = w;
+    canvas.height = h;
+    canvas.x = -page.x;
+    canvas.y = -page.y;
+    const exceptionptr exception = newexception();
+    imageptr placed(MagickCore::ExtentImage(f, &canvas, exception.get()));
+    if (placed == nullptr)
+        throwrecorded(exception.get());
+    placed->page = MagickCore::RectangleInfo{};
+    return placed;
+}
+
 Magick::Image readpicture(const void* data, std::size_t size, bool pingonly)
 {
     setupimaging();
@@ -199,13 +248,15 @@ Magick::Image readpicture(const void* data, std::size_t size, bool pingonly)
     // of rows or wider than the library's limits, say.
     if (list == nullptr)
         throw Magick::ErrorCorruptImage("no picture could be decoded from these bytes");
-    imageptr picture = takeframe(std::move(list));
+    imageptr picture = takeframe(std::move(list), icon);
     // Readers record some of what they find on the image itself.
     failonerror(&picture->exception);
     if (picture->columns == 0 || picture->rows == 0)
         throw Magick::ErrorCorruptImage("the picture has no pixels");
     if (!pingonly)
         eightbitpixels(picture.get());
+    if (std::string_view(picture->magick).starts_with("GIF"))
+        picture = oncanvas(std::move(picture), pingonly);
     Magick::Image image(picture.release());
     // Later work on the picture fails on errors only, as its decode does.
     image.quiet(true);

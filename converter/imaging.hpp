@@ -26,13 +26,15 @@ void setupimaging();
 std::string readfilebytes(const std::string& path);
 
 // Decodes a picture from memory; the format comes from the bytes alone.
-// Samples are cut to 8 bits by their high byte, and a picture without
-// alpha is opaque.
+// An icon gives its largest entry, a GIF its first frame placed on its
+// canvas, anything else its first frame. Samples are cut to 8 bits by
+// their high byte, and a picture without alpha is opaque.
 // Fails with Magick::Exception when the bytes are no allowed picture, when
 // the library finds it damaged or incomplete, or cannot hold it.
 Magick::Image decodepicture(const void* data, std::size_t size);
 
 // Reads only the size and format of a picture in memory, decoding no pixels.
+// The size is the one decodepicture gives.
 Magick::Image pingpicture(const void* data, std::size_t size);
 
 } // namespace cubrelwen

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -236,6 +237,84 @@ TEST(DecodePicture, WarningsThatLeaveThePixelsWholePass)
     for (const Refused& c : cases) {
         const Magick::Image image = cubrelwen::decodepicture(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(fixtures::pixelsof(image).px, expected.px) << c.what;
+    }
+}
+
+TEST(DecodePicture, AGifIsItsCanvasWithItsFirstFrameAtItsOffset)
+{
+    // A 4 x 3 frame at (2, 1) of a 10 x 6 canvas.
+    struct Case {
+        const char* what;
+        bool hole;
+    };
+    const Case cases[] = {
+        {"an opaque frame: the rest is transparent black", false},
+        {"a frame with a transparent colour: the rest is in that colour", true},
+    };
+    for (const Case& c : cases) {
+        fixtures::pixels frame = noise(4, 3);
+        if (c.hole)
+            frame.at(1, 2) = {0, 0, 0, 0};
+        const std::string bytes = fixtures::encodewith(frame, "GIF", [](Magick::Image& image) {
+            image.page(Magick::Geometry(10, 6, 2, 1));
+        });
+        const Magick::Image image = cubrelwen::decodepicture(bytes.data(), bytes.size());
+        const Magick::Image header = cubrelwen::pingpicture(bytes.data(), bytes.size());
+        ASSERT_EQ(image.columns(), 10u) << c.what;
+        ASSERT_EQ(image.rows(), 6u) << c.what;
+        EXPECT_EQ(header.columns(), 10u) << c.what << ": the ping agrees";
+        EXPECT_EQ(header.rows(), 6u) << c.what << ": the ping agrees";
+        const fixtures::pixels got = fixtures::pixelsof(image);
+        const rgba outside = c.hole ? got.at(1 + 1, 2 + 2) : rgba{0, 0, 0, 0};
+        EXPECT_EQ(outside.a, 0) << c.what;
+        for (std::size_t y = 0; y < 6; ++y)
+            for (std::size_t x = 0; x < 10; ++x) {
+                const bool inframe = x >= 2 && x < 6 && y >= 1 && y < 4;
+                const bool hole = c.hole && y == 2 && x == 4;
+                const rgba want = inframe && !hole ? frame.at(y - 1, x - 2) : outside;
+                EXPECT_EQ(got.at(y, x), want) << c.what << " at " << y << ", " << x;
+            }
+    }
+}
+
+TEST(DecodePicture, AnIconGivesItsLargestEntry)
+{
+    struct Entry {
+        std::size_t size;
+        rgba colour;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        std::size_t size;
+        rgba colour;
+    };
+    const rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+        white{255, 255, 255, 255};
+    const Case cases[] = {
+        {"largest in the middle", {{16, red}, {48, green}, {32, blue}}, 48, green},
+        {"largest first", {{32, blue}, {16, red}}, 32, blue},
+        {"two of the largest size: the first", {{16, red}, {32, white}, {32, blue}}, 32, white},
+        {"one entry", {{24, green}}, 24, green},
+    };
+    cubrelwen::setupimaging();
+    for (const Case& c : cases) {
+        std::list<Magick::Image> entries;
+        for (const Entry& e : c.entries) {
+            const fixtures::pixels p(e.size, e.size, e.colour);
+            entries.emplace_back(p.w, p.h, "RGBA", Magick::CharPixel, p.px.data());
+            entries.back().magick("ICO");
+        }
+        Magick::Blob blob;
+        Magick::writeImages(entries.begin(), entries.end(), &blob);
+        const std::string bytes = fixtures::bytesof(blob);
+        const Magick::Image image = cubrelwen::decodepicture(bytes.data(), bytes.size());
+        const Magick::Image header = cubrelwen::pingpicture(bytes.data(), bytes.size());
+        EXPECT_EQ(image.columns(), c.size) << c.what;
+        EXPECT_EQ(image.rows(), c.size) << c.what;
+        EXPECT_EQ(header.columns(), c.size) << c.what << ": the ping agrees";
+        EXPECT_EQ(fixtures::pixelsof(image).px, fixtures::pixels(c.size, c.size, c.colour).px)
+            << c.what;
     }
 }
 
