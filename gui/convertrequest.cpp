@@ -6,6 +6,7 @@
 #include "tclbridge.hpp"
 #include "utf8path.hpp"
 #include "wholenumber.hpp"
+#include "widgets.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -51,14 +52,14 @@ void convertvox(guistate& state)
     Tcl_Interp* interp = state.interp;
 
     // Nothing else is read before the front width has passed its check.
-    const std::int64_t w1 = readfield(interp, ".txtbox1w1", 0);
+    const std::int64_t w1 = readfield(interp, widget::txtbox1w1, 0);
     if (w1 > 255) {
         showinfo(state, "error", "image front width over. >255");
         return;
     }
-    const std::string fname1 = entrytext(interp, ".txtbox1");
-    const std::int64_t d1 = readfield(interp, ".txtboxd1", 1);
-    const bool removehide = getbooleanvar(interp, "blnhide");
+    const std::string fname1 = entrytext(interp, widget::txtbox1);
+    const std::int64_t d1 = readfield(interp, widget::txtboxd1, 1);
+    const bool removehide = getbooleanvar(interp, blnhide);
 
     const std::string dirname = folderpart(fname1);
     const std::string picname0 = withoutextension(namepart(fname1));

@@ -6,7 +6,7 @@
 #include "tclbridge.hpp"
 #include "tkphoto.hpp"
 #include "wholenumber.hpp"
-#include "window.hpp"
+#include "widgets.hpp"
 
 #include <Magick++.h>
 
@@ -22,7 +22,7 @@ constexpr std::size_t largestwidth = 765;  // three views of at most 255 each
 constexpr std::size_t largestheight = 255;
 
 // Each successful load destroys the old canvas first, so the name is free again.
-const char* const previewcanvas = ".canvas1";
+const char* const previewcanvas = widget::canvas1;
 
 // Nearest neighbour to exactly sw x sh: the aspect flag makes Magick++ take
 // the size as given instead of fitting the picture inside it.
@@ -64,7 +64,7 @@ void guideline(Tcl_Interp* interp, const std::string& canvas, long long x, int s
 std::optional<previewload> reload1(guistate& state)
 {
     // Taken whole: a blank at either end is part of the path.
-    state.fname1 = entrytext(state.interp, ".txtbox1");
+    state.fname1 = entrytext(state.interp, widget::txtbox1);
 
     // The size comes from the header alone, so a refused picture is never decoded.
     const std::string bytes = cubrelwen::readfilebytes(state.fname1);
@@ -103,7 +103,7 @@ std::optional<previewload> reload1(guistate& state)
 
 void drawline(guistate& state, int width, int sw, int sh)
 {
-    const std::string w1str = entrytext(state.interp, ".txtbox1w1");
+    const std::string w1str = entrytext(state.interp, widget::txtbox1w1);
     if (w1str.empty())
         return;
     const guidelines lines = guidelinepositions(readwholenumber(w1str), width, sw);

@@ -5,7 +5,7 @@
 #include "pathrules.hpp"
 #include "preview.hpp"
 #include "tclbridge.hpp"
-#include "window.hpp"
+#include "widgets.hpp"
 
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ const char* const ftype = "{{png file} {*.png}}";
 void takepath(guistate& state, const std::string& path)
 {
     state.dir1 = folderpart(path);
-    settext(state.interp, ".txtbox1", path);
+    settext(state.interp, widget::txtbox1, path);
     previewwithlines(state);
 }
 

@@ -219,9 +219,4 @@ std::optional<std::vector<std::string>> splitlist(std::string_view text)
     return result;
 }
 
-std::string entrytext(Tcl_Interp* interp, const std::string& entry)
-{
-    return callcommand(interp, {entry, "get"});
-}
-
 } // namespace cubrelwengui

@@ -50,7 +50,4 @@ void setvar(Tcl_Interp* interp, const std::string& name, std::string_view value)
 // The elements of `text` read as a Tcl list; no value when it is no list.
 std::optional<std::vector<std::string>> splitlist(std::string_view text);
 
-// The whole text of an entry widget.
-std::string entrytext(Tcl_Interp* interp, const std::string& entry);
-
 } // namespace cubrelwengui

@@ -5,6 +5,7 @@
 #include "preview.hpp"
 #include "selection.hpp"
 #include "tclbridge.hpp"
+#include "widgets.hpp"
 #include "windowicon.hpp"
 
 #include <stdexcept>
@@ -91,53 +92,53 @@ void propagateoff(Tcl_Interp* interp, const std::string& widget)
 
 void makewidgets(Tcl_Interp* interp)
 {
-    callcommand(interp, {"entry", ".txtbox1", "-width", "44", "-bd", "2", "-relief", "sunken"});
-    place(interp, ".txtbox1", 30, 25);
-    registerdrop(interp, ".txtbox1");
+    callcommand(interp, {"entry", widget::txtbox1, "-width", "44", "-bd", "2", "-relief", "sunken"});
+    place(interp, widget::txtbox1, 30, 25);
+    registerdrop(interp, widget::txtbox1);
 
-    callcommand(interp, {"button", ".btnfile1", "-text", "...", "-width", "4"});
-    place(interp, ".btnfile1", 770, 20);
-    bindpress(interp, ".btnfile1", "filedlg1");
+    callcommand(interp, {"button", widget::btnfile1, "-text", "...", "-width", "4"});
+    place(interp, widget::btnfile1, 770, 20);
+    bindpress(interp, widget::btnfile1, "filedlg1");
 
-    callcommand(interp, {"button", ".btnreload1", "-text", "reload", "-width", "7"});
-    place(interp, ".btnreload1", 880, 20);
-    bindpress(interp, ".btnreload1", "reloadfunc1");
+    callcommand(interp, {"button", widget::btnreload1, "-text", "reload", "-width", "7"});
+    place(interp, widget::btnreload1, 880, 20);
+    bindpress(interp, widget::btnreload1, "reloadfunc1");
 
-    callcommand(interp, {"labelframe", ".labelframe", "-labelanchor", "n", "-width", "760",
+    callcommand(interp, {"labelframe", widget::labelframe, "-labelanchor", "n", "-width", "760",
                          "-height", "90"});
-    propagateoff(interp, ".labelframe");
-    place(interp, ".labelframe", 30, 105);
+    propagateoff(interp, widget::labelframe);
+    place(interp, widget::labelframe, 30, 105);
 
-    callcommand(interp, {"labelframe", ".labelframe1", "-labelanchor", "n", "-width", "800",
+    callcommand(interp, {"labelframe", widget::labelframe1, "-labelanchor", "n", "-width", "800",
                          "-height", "400"});
-    propagateoff(interp, ".labelframe1");
-    place(interp, ".labelframe1", 100, 300);
-    registerdrop(interp, ".labelframe1");
+    propagateoff(interp, widget::labelframe1);
+    place(interp, widget::labelframe1, 100, 300);
+    registerdrop(interp, widget::labelframe1);
 
-    callcommand(interp, {"button", ".btnrun", "-text", "convert vox file"});
-    place(interp, ".btnrun", 540, 110);
-    bindpress(interp, ".btnrun", "convertvox");
+    callcommand(interp, {"button", widget::btnrun, "-text", "convert vox file"});
+    place(interp, widget::btnrun, 540, 110);
+    bindpress(interp, widget::btnrun, "convertvox");
 
-    callcommand(interp, {"label", ".lbl1", "-text", "width1", "-justify", "right", "-width", "10"});
-    place(interp, ".lbl1", 50, 220);
+    callcommand(interp, {"label", widget::lbl1, "-text", "width1", "-justify", "right", "-width", "10"});
+    place(interp, widget::lbl1, 50, 220);
 
-    callcommand(interp, {"entry", ".txtbox1w1", "-width", "6", "-bd", "2", "-relief", "sunken"});
-    place(interp, ".txtbox1w1", 220, 220);
-    bindevent(interp, ".txtbox1w1", "<KeyPress>", "setwidth1");
+    callcommand(interp, {"entry", widget::txtbox1w1, "-width", "6", "-bd", "2", "-relief", "sunken"});
+    place(interp, widget::txtbox1w1, 220, 220);
+    bindevent(interp, widget::txtbox1w1, "<KeyPress>", "setwidth1");
 
-    callcommand(interp, {"label", ".lbl11", "-text", "[Enter]", "-justify", "left"});
-    place(interp, ".lbl11", 340, 220);
+    callcommand(interp, {"label", widget::lbl11, "-text", "[Enter]", "-justify", "left"});
+    place(interp, widget::lbl11, 340, 220);
 
-    callcommand(interp, {"label", ".lbld1", "-text", "d1", "-justify", "right"});
-    place(interp, ".lbld1", 50, 120);
+    callcommand(interp, {"label", widget::lbld1, "-text", "d1", "-justify", "right"});
+    place(interp, widget::lbld1, 50, 120);
 
-    callcommand(interp, {"entry", ".txtboxd1", "-width", "4", "-bd", "2", "-relief", "sunken"});
-    place(interp, ".txtboxd1", 100, 120);
-    settext(interp, ".txtboxd1", "1");
+    callcommand(interp, {"entry", widget::txtboxd1, "-width", "4", "-bd", "2", "-relief", "sunken"});
+    place(interp, widget::txtboxd1, 100, 120);
+    settext(interp, widget::txtboxd1, "1");
 
-    setvar(interp, "blnhide", "0");
-    callcommand(interp, {"checkbutton", ".ckrm", "-variable", "blnhide", "-text", "remove hide"});
-    place(interp, ".ckrm", 330, 120);
+    setvar(interp, blnhide, "0");
+    callcommand(interp, {"checkbutton", widget::ckrm, "-variable", blnhide, "-text", "remove hide"});
+    place(interp, widget::ckrm, 330, 120);
 }
 
 } // namespace
@@ -152,19 +153,6 @@ void buildwindow(guistate& state, Tcl_Interp* interp)
     callcommand(interp, {"wm", "geometry", ".", "1024x800"});
     makehandlers(state);
     makewidgets(interp);
-}
-
-void settext(Tcl_Interp* interp, const std::string& entry, std::string_view text)
-{
-    callcommand(interp, {entry, "delete", "0", "end"});
-    callcommand(interp, {entry, "insert", "0", std::string(text)});
-}
-
-void registerdrop(Tcl_Interp* interp, const std::string& widget)
-{
-    callcommand(interp, {"tkdnd::drop_target", "register", widget, "DND_Files"});
-    // tkdnd puts the dropped data in place of %D as one list-quoted word.
-    bindevent(interp, widget, "<<Drop>>", "drop1 %D");
 }
 
 } // namespace cubrelwengui

@@ -6,9 +6,6 @@
 
 #include <tcl.h>
 
-#include <string>
-#include <string_view>
-
 namespace cubrelwengui {
 
 // Start-up up to the event loop, in `interp`, which already has Tk and its
@@ -18,12 +15,5 @@ namespace cubrelwengui {
 // a standard exception at the first step that fails; the steps after it do
 // not run.
 void buildwindow(guistate& state, Tcl_Interp* interp);
-
-// Replaces the whole text of the entry `entry` with `text`.
-void settext(Tcl_Interp* interp, const std::string& entry, std::string_view text);
-
-// Makes `widget` a drop target for files whose "<<Drop>>" runs drop1 with the
-// dropped data as one word.
-void registerdrop(Tcl_Interp* interp, const std::string& widget);
 
 } // namespace cubrelwengui

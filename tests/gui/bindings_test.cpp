@@ -1,8 +1,7 @@
 // Real events reach the handlers: mouse button 1 on the buttons, key presses
 // in the width field, and file drops through tkdnd.
-#include "../converter/fixtures.hpp"
 #include "guiharness.hpp"
-#include "window.hpp"
+#include "widgets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +81,7 @@ TEST_F(BindingsTest, EachButtonRunsItsHandlerAtThePressOfButtonOneOnly)
 
 TEST_F(BindingsTest, AButtonWhoseHandlerShowedABoxLooksAsBeforeOnceItReturns)
 {
-    const fixtures::tempfolder folder;
-    const std::string wide = folder.file("wide.png");
-    fixtures::writefile(wide, fixtures::encode(fixtures::pixels(800, 10)));
+    const std::string wide = picturefile("wide.png", fixtures::pixels(800, 10));
     const std::string notpicture = folder.file("robot.png");
     fixtures::writefile(notpicture, "not a picture\n");
     fixtures::writefile(folder.file("robot.vox"), "an older model");

@@ -5,7 +5,7 @@
 #include "cubrelwen.hpp"
 #include "guiharness.hpp"
 #include "tclbridge.hpp"
-#include "window.hpp"
+#include "widgets.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,14 @@
 #include "guiharness.hpp"
 
 #include "tclbridge.hpp"
+#include "widgets.hpp"
 #include "window.hpp"
 #include "xwindows.hpp"
 
 #include <tk.h>
+
+#include <filesystem>
+#include <sstream>
 
 
 namespace {
@@ -139,4 +143,50 @@ std::string GuiTest::dropfromprogram(const std::string& target, const std::strin
     const int x = std::stoi(call({"winfo", "rootx", target})) + std::stoi(call({"winfo", "width", target})) / 2;
     const int y = std::stoi(call({"winfo", "rooty", target})) + std::stoi(call({"winfo", "height", target})) / 2;
     return xwindows::dropfromoutside(toplevel, x, y, urilist, [this] { update(); });
+}
+
+std::string GuiTest::picturefile(const std::string& name, const fixtures::pixels& p, const char* format)
+{
+    const std::string path = folder.file(name);
+    std::filesystem::create_directories(fixtures::u8(path).parent_path());
+    fixtures::writefile(path, fixtures::encode(p, format));
+    return path;
+}
+
+std::vector<std::string> GuiTest::items()
+{
+    std::istringstream ids(call({state.canvas1, "find", "all"}));
+    std::vector<std::string> found;
+    for (std::string id; ids >> id;)
+        found.push_back(id);
+    return found;
+}
+
+std::vector<GuiTest::line> GuiTest::lines()
+{
+    std::vector<line> found;
+    for (const std::string& id : items()) {
+        if (call({state.canvas1, "type", id}) != "line")
+            continue;
+        line l;
+        std::istringstream(call({state.canvas1, "coords", id})) >> l.x0 >> l.y0 >> l.x1 >> l.y1;
+        l.fill = call({state.canvas1, "itemcget", id, "-fill"});
+        l.width = call({state.canvas1, "itemcget", id, "-width"});
+        found.push_back(l);
+    }
+    return found;
+}
+
+std::string GuiTest::previewsize()
+{
+    if (state.canvas1.empty())
+        return "none";
+    return call({state.canvas1, "cget", "-width"}) + "x" + call({state.canvas1, "cget", "-height"});
+}
+
+std::string GuiTest::previewid()
+{
+    if (state.canvas1.empty())
+        return "none";
+    return call({"winfo", "id", state.canvas1}) + " " + state.imgphoto1;
 }

@@ -7,6 +7,7 @@
 // tk_getOpenFile record each call and give scripted answers.
 #pragma once
 
+#include "../converter/fixtures.hpp"
 #include "guistate.hpp"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,27 @@ protected:
     // "timeout" (xwindows::dropfromoutside).
     std::string dropfromprogram(const std::string& target, const std::string& urilist);
 
+    // A picture file of `p` at `name` in `folder`, its folders made as needed,
+    // in the imaging library's `format`; returns its path.
+    std::string picturefile(const std::string& name, const fixtures::pixels& p,
+                            const char* format = "PNG");
+
+    // A line item of the preview canvas.
+    struct line {
+        std::string fill;
+        double x0, y0, x1, y1;
+        std::string width;
+    };
+    // The preview canvas's items, bottom first, and its line items.
+    std::vector<std::string> items();
+    std::vector<line> lines();
+    // The preview's size as "800x266", "none" before the first one.
+    std::string previewsize();
+    // Which preview is shown: a new canvas is a new X window, even under the
+    // same name, and each load makes a new photo image. "none" before the
+    // first one.
+    std::string previewid();
+
     // The calls of the stood-in dialogs, in order.
     std::vector<dialogcall> dialogs;
     std::deque<std::string> messageboxanswers;  // "ok" once used up
@@ -72,6 +94,7 @@ protected:
 
     Tcl_Interp* interp = nullptr;
     cubrelwengui::guistate state;
+    fixtures::tempfolder folder;  // this test's own, removed afterwards
 
 private:
     std::map<std::string, std::vector<commandcall>> watched;

@@ -1,9 +1,8 @@
 // Pictures whose names go beyond ASCII, on the real window: each name crosses
 // from Tk to the file system and back into the window's texts unchanged.
-#include "../converter/fixtures.hpp"
 #include "guiharness.hpp"
 #include "tcltext.hpp"
-#include "window.hpp"
+#include "widgets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,22 +40,18 @@ protected:
     }
 
     // A 27 x 3 strip that converts with a front width of 12.
-    std::string picturefile(const namecase& c)
+    std::string stripfile(const namecase& c)
     {
-        std::filesystem::create_directories(fixtures::u8(folder.file(c.folder)));
-        const std::string path = folder.file(std::string(c.folder) + "/" + c.picture);
-        fixtures::writefile(path, fixtures::encode(fixtures::pixels(27, 3, {200, 40, 90, 255})));
-        return path;
+        return picturefile(std::string(c.folder) + "/" + c.picture,
+                           fixtures::pixels(27, 3, {200, 40, 90, 255}));
     }
-
-    fixtures::tempfolder folder;
 };
 
 TEST_F(NamesTest, TypedPickedAndConvertedNamesKeepEveryCharacter)
 {
     testing::internal::CaptureStderr();
     for (const namecase& c : namecases) {
-        const std::string path = picturefile(c);
+        const std::string path = stripfile(c);
         const std::string dir = folder.file(c.folder);
         const std::string model = folder.file(std::string(c.folder) + "/" + c.model);
 
@@ -99,7 +94,7 @@ TEST_F(NamesTest, TclListsAFoldersNamesAsTheyAre)
     // the folder, read in the system encoding: UTF-8 even under the C locale.
     std::set<std::string> made;
     for (const namecase& c : namecases) {
-        picturefile(c);
+        stripfile(c);
         made.insert(c.folder);
     }
     const std::optional<std::vector<std::string>> listed =

@@ -1,10 +1,9 @@
 // The preview on the real window: the picture enlarged on its canvas, the
 // size limits with their boxes, failures that keep the old preview, and the
 // guide lines, also as the width field's keys draw them.
-#include "../converter/fixtures.hpp"
 #include "guiharness.hpp"
 #include "preview.hpp"
-#include "window.hpp"
+#include "widgets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +31,9 @@ fixtures::pixels numbered(std::size_t w, std::size_t h)
     return p;
 }
 
-struct line {
-    std::string fill;
-    double x0, y0, x1, y1;
-    std::string width;
-};
-
 class PreviewTest : public GuiTest {
 protected:
-    fixtures::tempfolder folder;
-
-    std::string picturefile(const std::string& name, const fixtures::pixels& p)
-    {
-        const std::string path = folder.file(name);
-        fixtures::writefile(path, fixtures::encode(p));
-        return path;
-    }
+    using GuiTest::picturefile;
     std::string picturefile(const std::string& name, std::size_t w, std::size_t h)
     {
         return picturefile(name, numbered(w, h));
@@ -59,31 +45,6 @@ protected:
         cubrelwengui::settext(interp, ".txtbox1", path);
         press(".btnreload1", 1);
         update();
-    }
-
-    std::vector<std::string> items()
-    {
-        std::istringstream ids(call({state.canvas1, "find", "all"}));
-        std::vector<std::string> found;
-        for (std::string id; ids >> id;)
-            found.push_back(id);
-        return found;
-    }
-
-    // The canvas's line items, bottom first.
-    std::vector<line> lines()
-    {
-        std::vector<line> found;
-        for (const std::string& id : items()) {
-            if (call({state.canvas1, "type", id}) != "line")
-                continue;
-            line l;
-            std::istringstream(call({state.canvas1, "coords", id})) >> l.x0 >> l.y0 >> l.x1 >> l.y1;
-            l.fill = call({state.canvas1, "itemcget", id, "-fill"});
-            l.width = call({state.canvas1, "itemcget", id, "-width"});
-            found.push_back(l);
-        }
-        return found;
     }
 
     // Everything that shows the preview: the canvas window itself (a new

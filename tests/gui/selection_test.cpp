@@ -1,8 +1,7 @@
 // Pictures brought in by drop and by the open dialog, on the real window:
 // drops go through tkdnd's own handling of "<<Drop>>".
-#include "../converter/fixtures.hpp"
 #include "guiharness.hpp"
-#include "window.hpp"
+#include "widgets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,42 +34,12 @@ std::string fileuri(const std::string& path)
 
 class SelectionTest : public GuiTest {
 protected:
-    fixtures::tempfolder folder;
-
-    // A picture at `name` (folders made as needed), in `format`.
+    using GuiTest::picturefile;
+    // A w x h picture of one colour at `name`, in `format`.
     std::string picturefile(const std::string& name, std::size_t w, std::size_t h,
                             const char* format = "PNG")
     {
-        const std::string path = folder.file(name);
-        std::filesystem::create_directories(fixtures::u8(path).parent_path());
-        fixtures::writefile(path, fixtures::encode(fixtures::pixels(w, h, {200, 40, 90, 255}), format));
-        return path;
-    }
-
-    // The preview's size, "none" before the first one.
-    std::string previewsize()
-    {
-        if (state.canvas1.empty())
-            return "none";
-        return call({state.canvas1, "cget", "-width"}) + "x" + call({state.canvas1, "cget", "-height"});
-    }
-
-    // Which preview is shown: a new canvas is a new X window, even under the
-    // same name, and each load makes a new photo image.
-    std::string previewid()
-    {
-        if (state.canvas1.empty())
-            return "none";
-        return call({"winfo", "id", state.canvas1}) + " " + state.imgphoto1;
-    }
-
-    std::size_t linecount()
-    {
-        std::istringstream ids(call({state.canvas1, "find", "withtag", "all"}));
-        std::size_t count = 0;
-        for (std::string id; ids >> id;)
-            count += call({state.canvas1, "type", id}) == "line";
-        return count;
+        return picturefile(name, fixtures::pixels(w, h, {200, 40, 90, 255}), format);
     }
 
     // Runs the target's "<<Drop>>" binding as tkdnd does, with %D replaced by
@@ -121,7 +90,7 @@ TEST_F(SelectionTest, ADropOnAnyTargetLoadsTheFirstDroppedPicture)
             EXPECT_EQ(state.dir1, c.dir1) << why;
             EXPECT_NE(previewid(), before) << why << ": a new preview";
             EXPECT_EQ(previewsize(), c.size) << why;
-            EXPECT_EQ(linecount(), 2u) << why;
+            EXPECT_EQ(lines().size(), 2u) << why;
         }
     }
     const std::string reported = testing::internal::GetCapturedStderr();
@@ -195,7 +164,7 @@ TEST_F(SelectionTest, TheDroppedPathAndItsFolderStayWhateverTheOpeningGives)
         EXPECT_EQ(text(".txtbox1"), c.path) << c.why;
         EXPECT_EQ(state.dir1, c.dir1) << c.why;
         EXPECT_EQ(previewid(), before) << c.why;
-        EXPECT_EQ(linecount(), 2u) << c.why << ": the old lines stay too";
+        EXPECT_EQ(lines().size(), 2u) << c.why << ": the old lines stay too";
         ASSERT_EQ(boxes.size(), shown + (c.box ? 1 : 0)) << c.why;
         if (c.box) {
             EXPECT_EQ(boxes.back().snapshot, c.path + "|" + c.dir1) << c.why << ": set before opening";
@@ -228,7 +197,7 @@ TEST_F(SelectionTest, ANameBeyondAsciiDroppedFromAnotherProgramArrivesWhole)
         EXPECT_EQ(state.dir1, folder.file(c.folder)) << c.why;
         EXPECT_NE(previewid(), before) << c.why << ": a new preview";
         EXPECT_EQ(previewsize(), "800x266") << c.why;
-        EXPECT_EQ(linecount(), 2u) << c.why;
+        EXPECT_EQ(lines().size(), 2u) << c.why;
     }
     const std::string reported = testing::internal::GetCapturedStderr();
     EXPECT_EQ(reported, "");
@@ -269,7 +238,7 @@ TEST_F(SelectionTest, TheDialogOffersPngFilesAndStartsInTheLastPicturesFolder)
     EXPECT_EQ(text(".txtbox1"), robot);
     EXPECT_EQ(state.dir1, folder.file("my pics"));
     EXPECT_EQ(previewsize(), "800x266");
-    EXPECT_EQ(linecount(), 2u);
+    EXPECT_EQ(lines().size(), 2u);
     const std::string chosen = previewid();
 
     press(".btnfile1", 1);

@@ -2,7 +2,7 @@
 // and icon.
 #include "guiharness.hpp"
 #include "tclbridge.hpp"
-#include "window.hpp"
+#include "widgets.hpp"
 #include "xwindows.hpp"
 
 #include <gtest/gtest.h>
