@@ -12,6 +12,13 @@ namespace {
 
 constexpr int processpermonitordpiaware = 2;
 
+// From the system folder only: a DLL of the same name beside the program or
+// in the current folder is never loaded.
+HMODULE loadsystemlibrary(const char* name)
+{
+    return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 // GetProcAddress returns a generic function pointer; going through
 // void (*)() keeps the cast free of warnings.
 template <typename function>
@@ -23,17 +30,17 @@ function lookup(HMODULE library, const char* name)
 
 } // namespace
 
-void makedpiaware()
+void makedpiaware(const dpiawarecalls& calls)
 {
-    if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+    if (HMODULE shcore = loadsystemlibrary(calls.shcore)) {
         using setawareness = HRESULT(WINAPI*)(int);
-        if (const auto set = lookup<setawareness>(shcore, "SetProcessDpiAwareness"))
+        if (const auto set = lookup<setawareness>(shcore, calls.setprocessdpiawareness))
             set(processpermonitordpiaware);
         FreeLibrary(shcore);
     }
-    if (HMODULE user32 = LoadLibraryW(L"user32.dll")) {
+    if (HMODULE user32 = loadsystemlibrary(calls.user32)) {
         using setaware = BOOL(WINAPI*)();
-        if (const auto set = lookup<setaware>(user32, "SetProcessDPIAware"))
+        if (const auto set = lookup<setaware>(user32, calls.setprocessdpiaware))
             set();
         FreeLibrary(user32);
     }
@@ -41,7 +48,7 @@ void makedpiaware()
 
 #else
 
-void makedpiaware() {}
+void makedpiaware(const dpiawarecalls&) {}
 
 #endif
 

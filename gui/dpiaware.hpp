@@ -5,9 +5,18 @@
 
 namespace cubrelwengui {
 
-// SetProcessDpiAwareness(2) of shcore.dll, then SetProcessDPIAware of
-// user32.dll, each looked up at run time and its result ignored. A library or
-// function that the system lacks is skipped: the calls only affect looks.
-void makedpiaware();
+// Where the two calls are looked up. Only a test names others, to stand for a
+// system that lacks a library or a function.
+struct dpiawarecalls {
+    const char* shcore = "shcore.dll";
+    const char* setprocessdpiawareness = "SetProcessDpiAwareness";
+    const char* user32 = "user32.dll";
+    const char* setprocessdpiaware = "SetProcessDPIAware";
+};
+
+// SetProcessDpiAwareness(2) (per-monitor aware), then SetProcessDPIAware,
+// each looked up at run time and its result ignored. A library or function
+// that the system lacks is skipped: the calls only affect looks.
+void makedpiaware(const dpiawarecalls& calls = {});
 
 } // namespace cubrelwengui

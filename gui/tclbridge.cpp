@@ -1,5 +1,7 @@
 #include "tclbridge.hpp"
 
+#include "scriptlibraries.hpp"
+
 #include <tk.h>
 
 #include <iostream>
@@ -138,6 +140,7 @@ Tcl_Interp* starttk(const char* argv0, const std::string& appname)
         setvar(interp, "argv0", appname);
         setvar(interp, "argc", "0");
         setvar(interp, "argv", "");
+        locatescriptlibraries(interp);
         check(interp, Tcl_Init(interp));
         check(interp, Tk_Init(interp));
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "widgets.hpp"
 
+#include "droplayer.hpp"
 #include "tclbridge.hpp"
 
 namespace cubrelwengui {
@@ -17,9 +18,8 @@ void settext(Tcl_Interp* interp, const std::string& entry, std::string_view text
 
 void registerdrop(Tcl_Interp* interp, const std::string& widget)
 {
-    callcommand(interp, {"tkdnd::drop_target", "register", widget, "DND_Files"});
-    // tkdnd puts the dropped data in place of %D as one list-quoted word.
-    callcommand(interp, {"bind", widget, "<<Drop>>", "drop1 %D"});
+    acceptdrops(interp, widget);
+    callcommand(interp, {"bind", widget, "<<Drop>>", std::string("drop1 ") + droppeddata});
 }
 
 } // namespace cubrelwengui

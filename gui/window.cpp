@@ -2,6 +2,7 @@
 
 #include "convertrequest.hpp"
 #include "cubrelicon.hpp"
+#include "droplayer.hpp"
 #include "preview.hpp"
 #include "selection.hpp"
 #include "tclbridge.hpp"
@@ -18,7 +19,7 @@ namespace {
 using words = std::vector<std::string>;
 
 // The commands that the bindings below name. The event's fields are not read,
-// except the dropped data, which tkdnd passes as one word.
+// except the dropped data, which the drop layer passes as one word.
 struct handlercommand {
     const char* name;
     void (*run)(guistate& state, const words& args);
@@ -147,7 +148,7 @@ void buildwindow(guistate& state, Tcl_Interp* interp)
 {
     state = guistate{};
     state.interp = interp;
-    callcommand(interp, {"package", "require", "tkdnd"});
+    loaddroplayer(interp);
     seticon(state, geticondata());
     callcommand(interp, {"wm", "title", ".", "Three(front,right,rear) images to vox"});
     callcommand(interp, {"wm", "geometry", ".", "1024x800"});

@@ -9,7 +9,7 @@
 namespace cubrelwengui {
 
 // Start-up up to the event loop, in `interp`, which already has Tk and its
-// main window ".": resets `state`, loads tkdnd, sets the icon, the title and
+// main window ".": resets `state`, loads the drop layer, sets the icon, the title and
 // the size, makes the handler commands and creates the widgets. The commands
 // refer to `state`, so it must outlive them (or the interpreter). Fails with
 // a standard exception at the first step that fails; the steps after it do
