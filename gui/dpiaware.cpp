@@ -1,6 +1,8 @@
 #include "dpiaware.hpp"
 
 #ifdef _WIN32
+#include "utf8path.hpp"
+
 #include <windows.h>
 #endif
 
@@ -12,11 +14,11 @@ namespace {
 
 constexpr int processpermonitordpiaware = 2;
 
-// From the system folder only: a DLL of the same name beside the program or
-// in the current folder is never loaded.
+// A bare name is looked up in the system folder only: a DLL of the same name
+// beside the program or in the current folder is never loaded.
 HMODULE loadsystemlibrary(const char* name)
 {
-    return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return LoadLibraryExW(cubrelwen::utf8path(name).c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 // GetProcAddress returns a generic function pointer; going through

@@ -5,8 +5,9 @@
 
 namespace cubrelwengui {
 
-// Where the two calls are looked up. Only a test names others, to stand for a
-// system that lacks a library or a function.
+// Where the two calls are looked up, as UTF-8 library names or paths and
+// function names. Only a test names others, to stand for a system that lacks
+// a library or a function.
 struct dpiawarecalls {
     const char* shcore = "shcore.dll";
     const char* setprocessdpiawareness = "SetProcessDpiAwareness";
