@@ -1,6 +1,8 @@
 // Draws the window icon, an isometric cube of 3 x 3 x 3 voxels, and writes it
-// as an ICO file with one 32-bit 256 x 256 image and as the C++ source that
-// embeds that file as Base64 text.
+// as an ICO file with one 32-bit 256 x 256 image, stored PNG-compressed as
+// icons of that size usually are, and as the C++ source that embeds that file
+// as Base64 text. The output depends on nothing but this file (and zlib's
+// deflate), so a test can regenerate it and compare.
 //
 //     makecubrelicon <icon.ico> <cubrelicondata.cpp>
 //
@@ -9,11 +11,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -133,11 +138,93 @@ void put32(std::string& out, std::uint32_t v)
     put16(out, v >> 16);
 }
 
-// An ICO container around one uncompressed 32-bit bitmap with its 1-bit mask.
-std::string icofile(const std::vector<std::uint8_t>& rgba)
+void putbig32(std::string& out, std::uint32_t v)
 {
-    constexpr std::uint32_t maskrow = (side + 31) / 32 * 4;
-    constexpr std::uint32_t imagesize = 40 + side * side * 4 + maskrow * side;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((v >> shift) & 0xff);
+}
+
+// One PNG chunk: length, type, data, and the CRC of type and data.
+void pngchunk(std::string& out, const char* type, const std::string& data)
+{
+    putbig32(out, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    out += typed;
+    putbig32(out, static_cast<std::uint32_t>(
+                      crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+int paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// The rows as PNG filters them: each row gets the filter whose bytes, read as
+// signed, sum to the least, the usual choice of PNG writers.
+std::string filteredrows(const std::vector<std::uint8_t>& rgba)
+{
+    constexpr int stride = side * 4;
+    std::string out;
+    for (int y = 0; y < side; ++y) {
+        const std::uint8_t* row = &rgba[y * stride];
+        const std::uint8_t* up = y > 0 ? &rgba[(y - 1) * stride] : nullptr;
+        std::string best;
+        long bestcost = -1;
+        for (int filter = 0; filter <= 4; ++filter) {
+            std::string candidate(1, static_cast<char>(filter));
+            long cost = 0;
+            for (int i = 0; i < stride; ++i) {
+                const int a = i >= 4 ? row[i - 4] : 0;
+                const int b = up ? up[i] : 0;
+                const int c = up && i >= 4 ? up[i - 4] : 0;
+                const int predicted[] = {0, a, b, (a + b) / 2, paeth(a, b, c)};
+                const auto value = static_cast<std::uint8_t>(row[i] - predicted[filter]);
+                candidate += static_cast<char>(value);
+                cost += value < 128 ? value : 256 - value;
+            }
+            if (bestcost < 0 || cost < bestcost) {
+                bestcost = cost;
+                best = std::move(candidate);
+            }
+        }
+        out += best;
+    }
+    return out;
+}
+
+std::string pngfile(const std::vector<std::uint8_t>& rgba)
+{
+    const std::string raw = filteredrows(rgba);
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string deflated(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib could not compress the icon");
+    deflated.resize(size);
+
+    std::string header;
+    putbig32(header, side);
+    putbig32(header, side);
+    header += '\x08';  // bits per channel
+    header += '\x06';  // colour type: RGBA
+    header += '\0';    // deflate
+    header += '\0';    // adaptive filtering
+    header += '\0';    // not interlaced
+    std::string out = "\x89PNG\r\n\x1a\n";
+    pngchunk(out, "IHDR", header);
+    pngchunk(out, "IDAT", deflated);
+    pngchunk(out, "IEND", "");
+    return out;
+}
+
+// An ICO container around one PNG image.
+std::string icofile(const std::string& png)
+{
     std::string out;
     put16(out, 0);   // reserved
     put16(out, 1);   // type: icon
@@ -148,35 +235,9 @@ std::string icofile(const std::vector<std::uint8_t>& rgba)
     out += '\0';     // reserved
     put16(out, 1);   // planes
     put16(out, 32);  // bits per pixel
-    put32(out, imagesize);
-    put32(out, 22);  // offset of the image
-    // Bitmap information header; the height counts the colour rows and the mask rows.
-    put32(out, 40);
-    put32(out, side);
-    put32(out, 2 * side);
-    put16(out, 1);
-    put16(out, 32);
-    put32(out, 0);   // no compression
-    put32(out, imagesize - 40);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = side - 1; y >= 0; --y)  // bottom row first, BGRA
-        for (int x = 0; x < side; ++x) {
-            const std::uint8_t* p = &rgba[(y * side + x) * 4];
-            out += static_cast<char>(p[2]);
-            out += static_cast<char>(p[1]);
-            out += static_cast<char>(p[0]);
-            out += static_cast<char>(p[3]);
-        }
-    for (int y = side - 1; y >= 0; --y) {  // mask: a set bit is transparent
-        std::string row(maskrow, '\0');
-        for (int x = 0; x < side; ++x)
-            if (rgba[(y * side + x) * 4 + 3] == 0)
-                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
-        out += row;
-    }
+    put32(out, static_cast<std::uint32_t>(png.size()));
+    put32(out, 22);  // offset of the image, right after this directory
+    out += png;
     return out;
 }
 
@@ -201,8 +262,8 @@ std::string datasource(const std::string& text)
     constexpr std::size_t linelength = 64;
     std::string out =
         "// Generated by gui/icon/makecubrelicon.cpp: the window icon, an ICO file\n"
-        "// with one 32-bit 256 x 256 image, as Base64 text. Don't edit by hand;\n"
-        "// build the target regenerateicon instead.\n"
+        "// with one 32-bit 256 x 256 image stored as PNG, as Base64 text. Don't\n"
+        "// edit by hand; build the target regenerateicon instead.\n"
         "#include \"cubrelicon.hpp\"\n"
         "\n"
         "namespace cubrelwengui {\n"
@@ -241,7 +302,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const std::string ico = icofile(drawicon());
+        const std::string ico = icofile(pngfile(drawicon()));
         writefile(argv[1], ico);
         writefile(argv[2], datasource(base64(ico)));
     } catch (const std::exception& error) {

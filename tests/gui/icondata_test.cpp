@@ -58,6 +58,8 @@ TEST(IconData, DecodesToOneIconOf32BitsWithOrWithoutItsLineFeeds)
     EXPECT_EQ(little(bytes, 12, 2), 32u);
     EXPECT_EQ(little(bytes, 18, 4), 22u);
     EXPECT_EQ(little(bytes, 14, 4), bytes.size() - 22);
+    // The image is stored as PNG, as icons of this size usually are.
+    EXPECT_EQ(bytes.substr(22, 8), "\x89PNG\r\n\x1a\n");
 
     Magick::Image icon = cubrelwen::decodepicture(bytes.data(), bytes.size());
     EXPECT_EQ(icon.columns(), 256u);
