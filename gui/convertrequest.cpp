@@ -39,7 +39,9 @@ bool entryexists(const std::string& path)
 }
 
 // Beside the picture. A bare file name is read from the current folder, so
-// its model goes there too, not to the root of the drive.
+// its model goes there too, not to the root of the drive. A folder part that
+// ends in its separator still gets one more: C:/robot.png gives C://robot.vox,
+// which names the same file, and is the name the user is shown.
 std::string outputpath(const std::string& dirname, const std::string& picname1)
 {
     return (dirname.empty() ? std::string() : dirname + "/") + picname1 + ".vox";
@@ -51,7 +53,9 @@ void convertvox(guistate& state)
 {
     Tcl_Interp* interp = state.interp;
 
-    // Nothing else is read before the front width has passed its check.
+    // Nothing else is read before the front width has passed its check. The
+    // boxes' titles and texts are the tool's own, odd spellings ("waring")
+    // and all: users know them by these words.
     const std::int64_t w1 = readfield(interp, widget::txtbox1w1, 0);
     if (w1 > 255) {
         showinfo(state, "error", "image front width over. >255");

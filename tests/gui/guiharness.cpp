@@ -47,7 +47,11 @@ void GuiTest::TearDown()
 {
     if (interp == nullptr)
         return;
-    Tcl_Eval(interp, "destroy .");
+    try {
+        call({"destroy", "."});
+    } catch (const std::exception&) {
+        // A test may have destroyed the window itself.
+    }
     Tcl_DeleteInterp(interp);
     interp = nullptr;
 }
