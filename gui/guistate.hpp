@@ -15,7 +15,7 @@ struct guistate {
     std::string canvas1;           // path name of the preview canvas; empty: none
     std::string imgphoto1;         // photo image shown on canvas1; empty: none
     std::string imgphotoicon;      // photo image of the window icon, kept to the end
-    bool boxshown = false;         // a box or dialog has shown since the last button press
+    bool boxshown = false;         // a box or dialog was shown since the last button press
 };
 
 } // namespace cubrelwengui
