@@ -108,6 +108,16 @@ const std::string& pixelart()
     return path;
 }
 
+// 1024 x 512 of one colour: with w1 = 256 a model 512 deep, which no VOX file holds.
+const std::string& toolong()
+{
+    static const std::string path = [] {
+        const std::vector<rgbapixel> px(1024 * 512, rgbapixel{90, 140, 60, 255});
+        return writepng("toolong.png", 1024, 512, px);
+    }();
+    return path;
+}
+
 void convert(benchmark::State& state, const std::string& picture, std::int64_t w1,
              bool removehide)
 {
@@ -121,6 +131,19 @@ void BM_checker(benchmark::State& state) { convert(state, checker(), 255, false)
 void BM_checker_removehide(benchmark::State& state) { convert(state, checker(), 255, true); }
 void BM_allcolours(benchmark::State& state) { convert(state, allcolours(), 255, false); }
 void BM_pixelart(benchmark::State& state) { convert(state, pixelart(), 48, false); }
+
+// The refusal comes once the model's box is known, before any voxel is written.
+void BM_toolong(benchmark::State& state)
+{
+    const std::string voxpath = (folder() / "toolong.vox").string();
+    for (auto _ : state) {
+        try {
+            cubrelwen::mainfunc(toolong(), voxpath, 256, 1, false);
+            throw std::logic_error("a model 512 deep was written");
+        } catch (const std::range_error&) {
+        }
+    }
+}
 
 // The file of BM_checker: 16,581,375 voxels of 4 bytes, and 1096 bytes more.
 // Flushed to disk before it is closed, as the converter flushes its file.
@@ -144,6 +167,7 @@ BENCHMARK(BM_checker)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_checker_removehide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_allcolours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pixelart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_toolong)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_plainwrite)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,8 +3,8 @@
 // A conversion runs: imgload and getpalette (picture.cpp), the cut of the
 // strip into its front, right and rear views (mainfunc.cpp), img3di, img3dj
 // and img3dk (extrude.cpp), check3dij and check3dijk (intersect.cpp),
-// voxmake and minusmin (voxlist.cpp), voxbytes (voxwrite.cpp), then
-// writebytes (voxfile.cpp). Everything a call builds is a plain value owned
+// voxmake (voxlist.cpp), voxbytes (voxwrite.cpp) with the records that
+// minusmin (voxlist.cpp) writes, then writebytes (voxfile.cpp). Everything a call builds is a plain value owned
 // by that call; the only state the helpers share is the call's context.
 //
 // Axes of every grid: x across the front view, y the picture row from the
