@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The packaged Windows program under Wine, used from outside as a user would:
-# unzipped into a folder whose name has a blank and a letter beyond ASCII, on
-# a virtual display of its own with a Wine prefix of its own. It is given a
-# strip by typing its Windows path, by a drop on the preview frame and by a
-# drop on the preview, converts each through its button, and is closed by its
-# close control; each written file must hold the known bytes, and the process
-# must end with status 0.
+# unzipped into a folder whose name has a blank and letters beyond ASCII, on
+# a virtual display of its own, with a Wine prefix of its own that sees only
+# the test's folder. It is given a strip by typing its Windows path, by drops
+# on the preview frame, on a widget that takes none and on the preview, and
+# converts each through its button, once over an existing file; each written
+# file must hold the known bytes. Closed by its close control, the process
+# must end with status 0; without its script libraries it must stop at
+# start-up with status 1.
 #   scripts/windows/windowtest.sh dist/cubrelwen-windows-x64.zip
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -51,7 +53,13 @@ export DISPLAY=:$(cat "$work/display")
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started=$(now)
 wineboot -i >/dev/null 2>&1
+wineserver -w
 echo "windowtest: Wine's first start: $(since "$started") (not part of the test)"
+# Like a user's machine, Wine sees only this test's folder, as drive D:, and
+# not the whole file system as Z:, where the build's own paths would lead
+# Tcl to its libraries even if the package lacked them.
+rm "$WINEPREFIX/dosdevices/z:"
+ln -s "$work" "$WINEPREFIX/dosdevices/d:"
 
 # The package, unpacked as a user would.
 package="$work/Programme für Würfel ж"
@@ -59,6 +67,8 @@ mkdir -p "$package"
 unzip -q "$zip" -d "$package"
 exe=$(find "$package" -name cubrelwengui.exe | head -1)
 [ -n "$exe" ] || fail "no cubrelwengui.exe in $zip"
+[[ $(x86_64-w64-mingw32-objdump -p "$exe") =~ Subsystem[[:space:]]+00000002 ]] ||
+  fail "cubrelwengui.exe is built as a console program: a console window would open with it"
 
 # A 5 x 2 strip: two red columns (front), one green (right), two blue (rear).
 strip='iVBORw0KGgoAAAANSUhEUgAAAAUAAAACAgMAAADtBP7OAAAABGdBTUEAALGPC/xhBQAAACBjSFJNAAB6JgAAgIQAAPoAAACA6AAAdTAAAOpgAAA6mAAAF3CculE8AAAADFBMVEX/AAAA/wAAAP/////7AGD2AAAAAWJLR0QDEQxM8gAAAA5JREFUCNdjYGtgYGsAAAKwAQ1DOZzpAAAAAElFTkSuQmCC'
@@ -118,7 +128,7 @@ window=
 
 start() {
   local t=$(now)
-  wine "$exe" 2>"$work/stderr" &
+  (cd "$work" && exec wine "$exe") 2>"$work/stderr" &
   program=$!
   window=$(findwindow "$title")
   echo "windowtest: window up in $(since "$t")"
@@ -127,15 +137,26 @@ start() {
 # Clicks at (x, y) inside the main window, as the widget table places them.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 
+# Converts with width1 2 and checks the file written at $1. With "again" the
+# file is there already: the overwrite question comes first, answered Yes.
 convert() {
-  local vox=$1 t
-  rm -f "$vox"
+  local vox=$1 t box
+  if [ "${2:-}" = again ]; then
+    touch -d 2000-01-01 "$vox"
+  else
+    rm -f "$vox"
+  fi
   click 235 230 # width1, emptied first
   xdotool key End BackSpace BackSpace BackSpace
   xdotool type 2
   t=$(now)
   click 560 122 # convert vox file
-  local box
+  if [ "${2:-}" = again ]; then
+    box=$(findwindow waring)
+    xdotool windowfocus "$box" 2>/dev/null || true
+    xdotool key Return # Yes, the default button
+    gone waring
+  fi
   box=$(findwindow convert)
   echo "windowtest: converted in $(since "$t")"
   xdotool windowfocus "$box" 2>/dev/null || true
@@ -143,15 +164,24 @@ convert() {
   gone convert
   [ -f "$vox" ] || fail "no file at $vox"
   cmp "$vox" "$work/expected.vox" || fail "$vox differs from the expected model"
+  if [ "${2:-}" = again ]; then
+    [ "$vox" -nt "$work/expected.vox" ] || fail "$vox was not written over"
+    [ ! -e "${vox%.vox}_1.vox" ] || fail "Yes to the overwrite question wrote ${vox%.vox}_1.vox"
+  fi
+}
+
+# Waits up to 10 s for the program to end, and sets `status` to its exit status.
+ended() {
+  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program" 2>/dev/null && fail "the process goes on"
+  status=0
+  wait "$program" || status=$?
+  program=
 }
 
 finish() {
   "$work/xdriver" close "$window"
-  local status=0
-  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$program" 2>/dev/null && fail "the process goes on after its window was closed"
-  wait "$program" || status=$?
-  program=
+  ended
   [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status after closing"; }
 }
 
@@ -160,24 +190,41 @@ finish() {
 picture=$(makestrip "typed é x")
 start
 click 100 35 # the path field
-xdotool type --delay 10 "$(winepath -w "$picture")"
+xdotool type --delay 10 "$(cd "$work" && winepath -w "$picture")"
 convert "${picture%.png}.vox"
 finish
 echo "windowtest: typed path: ok"
 
-# Dropped from another program: on the preview frame, then on the preview
-# that now covers the frame's upper part.
+# Dropped from another program: on the preview frame; then on a widget that
+# takes no drops, which leaves the path field as it was, so that the same
+# file is converted again over its old self; then on the preview, which now
+# covers the frame's upper part.
 picture=$(makestrip "frame drop ü ж")
 start
 eval "$(xdotool getwindowgeometry --shell "$window")"
-"$work/xdriver" drop "$window" $((X + 500)) $((Y + 680)) "$(uri "$picture")" >/dev/null ||
-  fail "the drop on the preview frame was not taken"
-sleep 0.5
+drop() {
+  "$work/xdriver" drop "$window" $((X + $1)) $((Y + $2)) "$(uri "$3")" >/dev/null ||
+    fail "the drop at ($1, $2) did not end"
+  sleep 0.5
+}
+drop 500 680 "$picture"
 convert "${picture%.png}.vox"
+ignored=$(makestrip "no target ö")
+drop 60 228 "$ignored" # the label "width1"
+convert "${picture%.png}.vox" again
+[ ! -e "${ignored%.png}.vox" ] || fail "a drop outside the drop targets was taken"
 picture=$(makestrip "preview drop 水")
-"$work/xdriver" drop "$window" $((X + 500)) $((Y + 400)) "$(uri "$picture")" >/dev/null ||
-  fail "the drop on the preview was not taken"
-sleep 0.5
+drop 500 400 "$picture"
 convert "${picture%.png}.vox"
 finish
 echo "windowtest: drops: ok"
+
+# Without its script libraries beside it the program stops at start-up with
+# status 1 and no window: it takes them from the package and from nowhere else.
+mv "$(dirname "$exe")/lib" "$work/lib elsewhere"
+(cd "$work" && exec wine "$exe") 2>"$work/stderr" &
+program=$!
+ended
+[ "$status" -eq 1 ] || fail "exit status $status without the script libraries"
+! xdotool search --name "^$title\$" >/dev/null 2>&1 || fail "a window came up without the script libraries"
+echo "windowtest: no script libraries: $(head -c 200 "$work/stderr")"
