@@ -27,10 +27,10 @@ void takepath(guistate& state, const std::string& path)
     previewwithlines(state);
 }
 
-// tkdnd delivers the dropped files as a Tcl list, in which a path with blanks
-// stands in braces: the first element is the dropped path. Data that is no
-// list of at least one element is taken as delivered. On X11 the name's
-// letters beyond ASCII come garbled, one character per byte.
+// The drop layer (tkdnd on X11) delivers the dropped files as a Tcl list, in
+// which a path with blanks stands in braces: the first element is the dropped
+// path. Data that is no list of at least one element is taken as delivered.
+// On X11 the name's letters beyond ASCII come garbled, one character per byte.
 std::string droppedpath(Tcl_Interp* interp, const std::string& data)
 {
     const std::optional<std::vector<std::string>> paths = splitlist(data);

@@ -8,8 +8,8 @@
 namespace cubrelwengui {
 
 // "<<Drop>>" on the path field, the preview frame and the preview canvas;
-// `data` is the dropped text exactly as tkdnd delivers it, a Tcl list of
-// paths of which the first is taken (on X11 with its letters beyond ASCII
+// `data` is the dropped text exactly as the drop layer delivers it, a Tcl
+// list of paths of which the first is taken (on X11 with its letters beyond ASCII
 // mended, see bytesasutf8).
 void drop1(guistate& state, const std::string& data);
 
