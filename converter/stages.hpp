@@ -233,13 +233,10 @@ void tobary(std::vector<std::uint8_t>& buf, chunkid id);
 // A chunk header: the id, content size numb, children size 0.
 void tobary2(std::vector<std::uint8_t>& buf, std::int64_t numb, chunkid id);
 
-// A VOX model holds at most this many cells along each axis: a coordinate is one byte.
-inline constexpr std::int64_t maxmodelsize = 256;
-
 // Every byte of the VOX file (version 150): MAIN with SIZE, XYZI with the
 // voxels of ck3d that voxmake counted in `made`, and the 256-entry RGBA
 // palette filled from the colour table. std::range_error, before anything
-// is allocated, when the model is larger than maxmodelsize on some axis,
+// is allocated, when the model is longer than 256 cells on some axis,
 // and when a size doesn't fit its field, as for a model without voxels.
 std::vector<std::uint8_t> voxbytes(const context& ctx, const grid& ck3d, std::size_t xlen,
                                    std::size_t ylen, std::size_t zlen, const voxresult& made,

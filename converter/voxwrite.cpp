@@ -30,6 +30,7 @@ constexpr std::int64_t fieldbytes = 4;                          // an "I" field
 constexpr std::int64_t headerbytes = idbytes + 2 * fieldbytes; // id, content size, children size
 constexpr std::int64_t recordbytes = 4;                         // four "B" fields
 constexpr std::int64_t paletterecords = 256;
+constexpr std::int64_t maxmodelsize = 256;                      // a coordinate is one "B" field
 
 constexpr std::int64_t sizecontent = 3 * fieldbytes; // x, y, z
 constexpr std::int64_t xyzicontent(std::int64_t numvoxels)
@@ -108,7 +109,8 @@ std::vector<std::uint8_t> voxbytes(const context& ctx, const grid& ck3d, std::si
     std::vector<std::uint8_t> buf;
     // One block for the whole file, and a row's room beyond it: minusmin
     // makes room for a whole row before it writes the row's records.
-    buf.reserve(static_cast<std::size_t>(filebytes(numvoxels)) + 4 * xlen);
+    buf.reserve(static_cast<std::size_t>(filebytes(numvoxels)) +
+                static_cast<std::size_t>(recordbytes) * xlen);
 
     tobary(buf, magic);
     bytes16(buf, layout::I, version);
