@@ -4,10 +4,10 @@
 # a virtual display of its own, with a Wine prefix of its own that sees only
 # the test's folder. It is given a strip by typing its Windows path, by drops
 # on the preview frame, on a widget that takes none and on the preview, and
-# converts each through its button, once over an existing file; each written
-# file must hold the known bytes. Closed by its close control, the process
-# must end with status 0; without its script libraries it must stop at
-# start-up with status 1.
+# by its open dialog, and converts each through its button, once over an
+# existing file; each written file must hold the known bytes. Closed by its
+# close control, the process must end with status 0; without its script
+# libraries it must stop at start-up with status 1.
 #   scripts/windows/windowtest.sh dist/cubrelwen-windows-x64.zip
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -197,13 +197,16 @@ echo "windowtest: typed path: ok"
 
 # Dropped from another program: on the preview frame; then on a widget that
 # takes no drops, which leaves the path field as it was, so that the same
-# file is converted again over its old self; then on the preview, which now
-# covers the frame's upper part.
+# file is converted again over its old self; then two files on the preview,
+# which now covers the frame's upper part, of which the first is taken.
+# Last, the open dialog starts in the folder of that drop.
 picture=$(makestrip "frame drop ü ж")
 start
 eval "$(xdotool getwindowgeometry --shell "$window")"
 drop() {
-  "$work/xdriver" drop "$window" $((X + $1)) $((Y + $2)) "$(uri "$3")" >/dev/null ||
+  local urilist=$(uri "$3")
+  [ -z "${4:-}" ] || urilist+=$'\r\n'$(uri "$4")
+  "$work/xdriver" drop "$window" $((X + $1)) $((Y + $2)) "$urilist" >/dev/null ||
     fail "the drop at ($1, $2) did not end"
   sleep 0.5
 }
@@ -214,10 +217,18 @@ drop 60 228 "$ignored" # the label "width1"
 convert "${picture%.png}.vox" again
 [ ! -e "${ignored%.png}.vox" ] || fail "a drop outside the drop targets was taken"
 picture=$(makestrip "preview drop 水")
-drop 500 400 "$picture"
+drop 500 400 "$picture" "$ignored"
 convert "${picture%.png}.vox"
+[ ! -e "${ignored%.png}.vox" ] || fail "the second of two dropped files was taken"
+cp "$picture" "${picture%strip.png}dialog.png"
+click 785 30 # ...
+findwindow Open >/dev/null
+xdotool type dialog.png
+xdotool key Return
+gone Open
+convert "${picture%strip.png}dialog.vox"
 finish
-echo "windowtest: drops: ok"
+echo "windowtest: drops and the open dialog: ok"
 
 # Without its script libraries beside it the program stops at start-up with
 # status 1 and no window: it takes them from the package and from nowhere else.
