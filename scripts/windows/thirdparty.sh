@@ -20,6 +20,9 @@ steps() {
   return $failed
 }
 
+# One build of the cache at a time, e.g. from two clones.
+exec 9>"$cache/lock"
+flock 9
 rm -f "$cache/READY-tcltk" "$cache/READY-all"
 echo "third-party libraries for Windows in $prefix"
 step tcl
