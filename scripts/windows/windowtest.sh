@@ -10,6 +10,8 @@
 # libraries it must stop at start-up with status 1.
 #   scripts/windows/windowtest.sh dist/cubrelwen-windows-x64.zip
 set -euo pipefail
+# The folder names below are UTF-8, and so is the text typed letter by letter.
+export LC_ALL=C.UTF-8
 root=$(cd "$(dirname "$0")/../.." && pwd)
 zip=$(realpath "$1")
 
@@ -35,7 +37,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "windowtest: $*" >&2; exit 1; }
+fail() {
+  echo "windowtest: $*" >&2
+  [ ! -s "$work/stderr" ] || { echo "the program's standard error:" >&2; cat "$work/stderr" >&2; }
+  exit 1
+}
 now() { date +%s%N; }
 since() {
   local ms=$((($(now) - $1) / 1000000))
@@ -50,6 +56,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
+typed="typed é x"
+"$work/xdriver" keys "$typed"
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 started=$(now)
 wineboot -i >/dev/null 2>&1
@@ -131,7 +139,29 @@ start() {
   (cd "$work" && exec wine "$exe") 2>"$work/stderr" &
   program=$!
   window=$(findwindow "$title")
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   echo "windowtest: window up in $(since "$t")"
+  # Mapped is not yet drawn and ready for input when the machine is busy.
+  sleep 1
+}
+
+# Types $1: a letter beyond ASCII as a key of its own, on the key that
+# xdriver gave it, with time around it for Wine to take it.
+typepath() {
+  local text=$1 i c
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    if [[ $c == [[:ascii:]] ]]; then
+      xdotool type -- "$c"
+    else
+      sleep 0.2
+      xdotool key "$(printf '0x%x' "'$c")"
+      sleep 0.2
+    fi
+  done
 }
 
 # Clicks at (x, y) inside the main window, as the widget table places them.
@@ -182,15 +212,15 @@ ended() {
 finish() {
   "$work/xdriver" close "$window"
   ended
-  [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status after closing"; }
+  [ "$status" -eq 0 ] || fail "exit status $status after closing"
 }
 
-# Typed into the path field. Keys that xdotool makes up reach Wine only for
-# Latin-1 letters; the drops below carry letters beyond the ANSI code page.
-picture=$(makestrip "typed é x")
+# Typed into the path field. Wine takes typed letters from X within Latin-1
+# only; the drops below carry letters beyond the ANSI code page.
+picture=$(makestrip "$typed")
 start
 click 100 35 # the path field
-xdotool type --delay 10 "$(cd "$work" && winepath -w "$picture")"
+typepath "$(cd "$work" && winepath -w "$picture")"
 convert "${picture%.png}.vox"
 finish
 echo "windowtest: typed path: ok"
