@@ -36,6 +36,8 @@ struct droplayer {
     WNDPROC frameproc = nullptr;    // Tk's own procedure for that frame
     std::set<std::string> targets;  // path names of the registered widgets
 };
+// A name outlives its widget here; the one widget made anew, the preview
+// canvas, keeps its name and registers again.
 
 droplayer layer;
 
