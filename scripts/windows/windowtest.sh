@@ -228,8 +228,9 @@ echo "windowtest: typed path: ok"
 # Dropped from another program: on the preview frame; then on a widget that
 # takes no drops, which leaves the path field as it was, so that the same
 # file is converted again over its old self; then two files on the preview,
-# which now covers the frame's upper part, of which the first is taken.
-# Last, the open dialog starts in the folder of that drop.
+# which now covers the frame's upper part, of which the first is taken; its
+# folder's name is full of what Tcl would read as script. Last, the open
+# dialog starts in the folder of that drop.
 picture=$(makestrip "frame drop ü ж")
 start
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -246,7 +247,7 @@ ignored=$(makestrip "no target ö")
 drop 60 228 "$ignored" # the label "width1"
 convert "${picture%.png}.vox" again
 [ ! -e "${ignored%.png}.vox" ] || fail "a drop outside the drop targets was taken"
-picture=$(makestrip "preview drop 水")
+picture=$(makestrip 'preview drop 水 [1] {x} $y; %20')
 drop 500 400 "$picture" "$ignored"
 convert "${picture%.png}.vox"
 [ ! -e "${ignored%.png}.vox" ] || fail "the second of two dropped files was taken"
