@@ -5,6 +5,7 @@ host=x86_64-w64-mingw32
 cache=${CUBRELWEN_WINCACHE:-$HOME/.cache/cubrelwen-windows}
 prefix=$cache/$host
 jobs=$(nproc)
+toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/mingw-w64-x86_64.cmake
 
 # The posix-threads variant, so that std::thread and std::mutex exist.
 export CC=$host-gcc-posix CXX=$host-g++-posix
@@ -86,11 +87,13 @@ apply_patches() {
 }
 
 # A package's stamp holds what it was built from: its source version, those
-# of the packages built into it, and a digest of its build step, so that a
-# change in any of them rebuilds it and nothing else does.
+# of the packages built into it, and a digest of its build step (its script,
+# these helpers and the toolchain file), so that a change in any of them
+# rebuilds it and nothing else does.
 stamp_key() {
   local step=$1; shift
-  printf '%s\n' "$@" "step $(sha256sum < "$step" | cut -d' ' -f1)"
+  printf '%s\n' "$@" \
+    "step $(cat "$step" "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -d' ' -f1)"
 }
 
 up_to_date() {
@@ -120,7 +123,6 @@ PC
 
 # Configures, builds and installs a CMake project into the prefix as static
 # libraries: source folder, then its options.
-toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/mingw-w64-x86_64.cmake
 cmake_install() {
   local src=$1; shift
   log cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

@@ -10,7 +10,8 @@ fetch_source imagemagick
 deps=()
 for p in zlib libpng libjpeg-turbo libwebp tiff; do deps+=("$(cat "$cache/stamps/$p")"); done
 patches=("$(dirname "$0")"/patches/imagemagick-*.patch)
-key=$(stamp_key "$0" "imagemagick $version" "${deps[@]}" "$(cat "${patches[@]}" | sha256sum)")
+key=$(stamp_key "$0" "imagemagick $version" "${deps[@]}" \
+  "patches $(cat "${patches[@]}" | sha256sum | cut -d" " -f1)")
 up_to_date imagemagick "$key" && exit 0
 apply_patches "${patches[@]}"
 
