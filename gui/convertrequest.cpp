@@ -54,8 +54,7 @@ void convertvox(guistate& state)
     Tcl_Interp* interp = state.interp;
 
     // Nothing else is read before the front width has passed its check. The
-    // boxes' titles and texts are the tool's own, odd spellings ("waring")
-    // and all: users know them by these words.
+    // boxes' titles and texts are meant word for word, "waring" included.
     const std::int64_t w1 = readfield(interp, widget::txtbox1w1, 0);
     if (w1 > 255) {
         showinfo(state, "error", "image front width over. >255");

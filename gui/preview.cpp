@@ -71,7 +71,7 @@ std::optional<previewload> reload1(guistate& state)
     const Magick::Image header = cubrelwen::pingpicture(bytes.data(), bytes.size());
     const std::size_t width = header.columns();
     const std::size_t height = header.rows();
-    // The boxes' texts are the tool's own, as users know them.
+    // The boxes' texts are meant word for word.
     if (width > largestwidth) {
         showinfo(state, "error", "image width over. >765");
         return std::nullopt;
