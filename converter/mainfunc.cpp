@@ -40,8 +40,8 @@ struct gridsize {
     std::size_t xlen, ylen, zlen;
 };
 
-// The sizes come back from the front grid: its pages, the rows of page 0 and
-// the cells of their row 0. It has no page when the right view has no columns.
+// The sizes come back from the front grid, which has no page when the right
+// view has no columns.
 gridsize readsizes(const grid& imgi3d, std::int64_t w1, std::size_t imgw)
 {
     if (imgi3d.zlen == 0)

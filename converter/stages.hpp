@@ -4,8 +4,9 @@
 // strip into its front, right and rear views (mainfunc.cpp), img3di, img3dj
 // and img3dk (extrude.cpp), check3dij and check3dijk (intersect.cpp),
 // voxmake (voxlist.cpp), voxbytes (voxwrite.cpp) with the records that
-// minusmin (voxlist.cpp) writes, then writebytes (voxfile.cpp). Everything a call builds is a plain value owned
-// by that call; the only state the helpers share is the call's context.
+// minusmin (voxlist.cpp) writes, then writebytes (voxfile.cpp). Everything a
+// call builds is a plain value owned by that call; the only state the
+// helpers share is the call's context.
 //
 // Axes of every grid: x across the front view, y the picture row from the
 // top, z the depth, from the front end (the right view's leftmost column)
@@ -249,8 +250,8 @@ std::vector<std::uint8_t> voxbytes(const context& ctx, const grid& ck3d, std::si
 // the whole new one. A link at voxpath is followed: the file it names is
 // replaced and the link stays. Only a regular file the user may write is
 // replaced, keeping its permissions; where the folder won't take the new
-// file or the rename, such a file is rewritten in place. On failure no new file is left and the
-// file system's error is thrown (std::system_error or
+// file or the rename, such a file is rewritten in place. On failure no new
+// file is left and the file system's error is thrown (std::system_error or
 // std::filesystem::filesystem_error).
 void writebytes(const std::string& voxpath, const std::vector<std::uint8_t>& buf);
 
