@@ -368,7 +368,7 @@ std::error_code keepmode(osfile& temp, const osfile& existing)
         }
     }
     errno = 0;
-    return ::fchmod(temp.fd, existing.st.st_mode & 07777) == 0 ? std::error_code{} : lasterror();
+    return ::fchmod(temp.fd, old.st_mode & 07777) == 0 ? std::error_code{} : lasterror();
 }
 
 bool denied(std::error_code ec)
