@@ -1,5 +1,7 @@
 #include "droppedname.hpp"
 
+#include "utf8text.hpp"
+
 #include <optional>
 
 namespace cubrelwengui {
@@ -31,52 +33,12 @@ std::optional<std::string> charactersasbytes(std::string_view text)
     return bytes;
 }
 
-// Well-formed UTF-8: no overlong form, no surrogate, nothing beyond U+10FFFF.
-bool validutf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        unsigned char low = 0x80;  // the range of the second byte
-        unsigned char high = 0xBF;
-        if (b < 0x80) {
-            length = 1;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            if (b == 0xE0)
-                low = 0xA0;
-            if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            if (b == 0xF0)
-                low = 0x90;
-            if (b == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char c = static_cast<unsigned char>(text[i + k]);
-            if (k == 1 ? (c < low || c > high) : !continuation(c))
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string bytesasutf8(std::string_view path)
 {
     const std::optional<std::string> bytes = charactersasbytes(path);
-    if (bytes && *bytes != path && validutf8(*bytes))
+    if (bytes && *bytes != path && codepoints(*bytes).has_value())
         return *bytes;
     return std::string(path);
 }

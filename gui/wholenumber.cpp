@@ -1,8 +1,11 @@
 #include "wholenumber.hpp"
 
+#include "utf8text.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,37 +49,15 @@ int decimalvalue(char32_t c)
     throw std::invalid_argument("not a whole number: \"" + std::string(text) + "\"");
 }
 
-// The code points of UTF-8 text; text that is no UTF-8 is no number either.
-std::vector<char32_t> codepoints(std::string_view text)
-{
-    std::vector<char32_t> points;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        const std::size_t length =
-            b < 0x80 ? 1 : b >= 0xF8 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length > text.size())
-            notanumber(text);
-        char32_t c = length == 1 ? b : b & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                notanumber(text);
-            c = c << 6 | (next & 0x3F);
-        }
-        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            notanumber(text);
-        points.push_back(c);
-        i += length;
-    }
-    return points;
-}
-
 } // namespace
 
 std::int64_t readwholenumber(std::string_view text)
 {
-    const std::vector<char32_t> points = codepoints(text);
+    // Text that is no UTF-8 is no number either.
+    const std::optional<std::vector<char32_t>> decoded = codepoints(text);
+    if (!decoded)
+        notanumber(text);
+    const std::vector<char32_t>& points = *decoded;
     auto begin = points.begin();
     auto end = points.end();
     while (begin != end && iswhitespace(*begin))
