@@ -25,6 +25,14 @@ struct handlercommand {
     void (*run)(guistate& state, const words& args);
 };
 
+// A button's handler, which starts with no box shown for its press.
+template <void (*handler)(guistate&)>
+void onpress(guistate& state, const words&)
+{
+    state.boxshown = false;
+    handler(state);
+}
+
 const handlercommand handlers[] = {
     {"drop1",
      [](guistate& state, const words& args) {
@@ -32,21 +40,9 @@ const handlercommand handlers[] = {
              throw std::invalid_argument("expects the dropped data as one word");
          drop1(state, args[0]);
      }},
-    {"filedlg1",
-     [](guistate& state, const words&) {
-         state.boxshown = false;
-         filedlg1(state);
-     }},
-    {"reloadfunc1",
-     [](guistate& state, const words&) {
-         state.boxshown = false;
-         reloadfunc1(state);
-     }},
-    {"convertvox",
-     [](guistate& state, const words&) {
-         state.boxshown = false;
-         convertvox(state);
-     }},
+    {"filedlg1", onpress<filedlg1>},
+    {"reloadfunc1", onpress<reloadfunc1>},
+    {"convertvox", onpress<convertvox>},
     {"setwidth1", [](guistate& state, const words&) { setwidth1(state); }},
 };
 
