@@ -23,4 +23,9 @@ void loaddroplayer(Tcl_Interp* interp);
 // Makes the existing widget `widget` a drop target for files.
 void acceptdrops(Tcl_Interp* interp, const std::string& widget);
 
+// The path of one dropped file as the layer delivered it, mended where the
+// layer garbles it: tkdnd on X11 gives letters beyond ASCII one character
+// per byte (see bytesasutf8).
+std::string droppedfilepath(const std::string& delivered);
+
 } // namespace cubrelwengui

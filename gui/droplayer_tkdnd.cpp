@@ -1,5 +1,6 @@
 #include "droplayer.hpp"
 
+#include "droppedname.hpp"
 #include "tclbridge.hpp"
 
 namespace cubrelwengui {
@@ -15,6 +16,11 @@ void loaddroplayer(Tcl_Interp* interp)
 void acceptdrops(Tcl_Interp* interp, const std::string& widget)
 {
     callcommand(interp, {"tkdnd::drop_target", "register", widget, "DND_Files"});
+}
+
+std::string droppedfilepath(const std::string& delivered)
+{
+    return bytesasutf8(delivered);
 }
 
 } // namespace cubrelwengui

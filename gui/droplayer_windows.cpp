@@ -134,4 +134,10 @@ void acceptdrops(Tcl_Interp*, const std::string& widget)
     layer.targets.insert(widget);
 }
 
+// The shell's names come whole.
+std::string droppedfilepath(const std::string& delivered)
+{
+    return delivered;
+}
+
 } // namespace cubrelwengui

@@ -1,6 +1,6 @@
 #include "selection.hpp"
 
-#include "droppedname.hpp"
+#include "droplayer.hpp"
 #include "messagebox.hpp"
 #include "pathrules.hpp"
 #include "preview.hpp"
@@ -27,24 +27,20 @@ void takepath(guistate& state, const std::string& path)
     previewwithlines(state);
 }
 
-// The drop layer (tkdnd on X11) delivers the dropped files as a Tcl list, in
-// which a path with blanks stands in braces: the first element is the dropped
-// path. Data that is no list of at least one element is taken as delivered.
-// On X11 the name's letters beyond ASCII come garbled, one character per byte.
-std::string droppedpath(Tcl_Interp* interp, const std::string& data)
+// The drop layer delivers the dropped files as a Tcl list, in which a path
+// with blanks stands in braces: the first element is the dropped path. Data
+// that is no list of at least one element is taken as delivered.
+std::string droppedpath(const std::string& data)
 {
     const std::optional<std::vector<std::string>> paths = splitlist(data);
-    const std::string path = paths && !paths->empty() ? paths->front() : data;
-    if (callcommand(interp, {"tk", "windowingsystem"}) == "x11")
-        return bytesasutf8(path);
-    return path;
+    return droppedfilepath(paths && !paths->empty() ? paths->front() : data);
 }
 
 } // namespace
 
 void drop1(guistate& state, const std::string& data)
 {
-    takepath(state, droppedpath(state.interp, data));
+    takepath(state, droppedpath(data));
 }
 
 void filedlg1(guistate& state)
