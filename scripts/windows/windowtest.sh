@@ -49,8 +49,8 @@ since() {
 }
 
 # The X side of closing and dropping; xdotool types and clicks.
-g++ -std=c++20 -O1 -I"$root/tests/gui" "$root/tests/wine/xdriver.cpp" "$root/tests/gui/xwindows.cpp" \
-  -lX11 -o "$work/xdriver"
+g++ -std=c++20 -O1 -I"$root/tests/gui" -I"$root/gui" "$root/tests/wine/xdriver.cpp" \
+  "$root/tests/gui/xwindows.cpp" "$root/gui/utf8text.cpp" -lX11 -o "$work/xdriver"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!

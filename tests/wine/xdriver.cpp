@@ -4,6 +4,7 @@
 //   xdriver keys TEXT
 //   xdriver close WINDOW
 //   xdriver drop WINDOW X Y URILIST     X, Y on the root window
+#include "utf8text.hpp"
 #include "xwindows.hpp"
 
 #include <X11/Xlib.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,27 +20,14 @@
 
 namespace {
 
-// The code points of UTF-8 text.
-std::vector<unsigned long> codepoints(const std::string& text)
-{
-    std::vector<unsigned long> result;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        unsigned long point = length == 1 ? lead : lead & (0x3f >> (length - 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k)
-            point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3f);
-        result.push_back(point);
-        i += static_cast<std::size_t>(length);
-    }
-    return result;
-}
-
 // xdotool types a letter the keyboard lacks by mapping a spare key to it for
 // a moment; Wine, reading the key later, then finds it unmapped again. So
 // each such letter gets a spare key of its own for good, before Wine starts.
 void addkeys(const std::string& text)
 {
+    const std::optional<std::vector<char32_t>> points = cubrelwengui::codepoints(text);
+    if (!points)
+        throw std::runtime_error("the text to type is no UTF-8");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         throw std::runtime_error("cannot open the X display");
@@ -48,7 +37,7 @@ void addkeys(const std::string& text)
     int perkey = 0;
     KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perkey);
     int spare = high;
-    for (const unsigned long point : codepoints(text)) {
+    for (const char32_t point : *points) {
         // Latin-1 letters are their own keysyms; the others are marked.
         const KeySym keysym = point < 0x100 ? point : 0x01000000 | point;
         if (point < 0x80 || XKeysymToKeycode(display, keysym) != 0)
