@@ -8,6 +8,9 @@
 # Further arguments go to CMake, e.g. -DCUBRELWEN_WERROR=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The cache and Wine live under the home folder, which a bare CI
+# environment may not name.
+export HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 
 test=
 if [ "${1:-}" = test ]; then
